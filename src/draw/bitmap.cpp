@@ -1,0 +1,128 @@
+#include "draw/bitmap.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+constexpr int kTextBufferBytes = 512;
+
+BITMAP* newCleared(int w, int h) {
+    BITMAP* bmp = create_bitmap(w, h);
+    if (bmp) clear_bitmap(bmp);
+    return bmp;
+}
+
+}  // namespace
+
+Bitmap::Bitmap(int w, int h) : bitmap(newCleared(w, h)), owned(true), error(false) {}
+
+Bitmap::Bitmap(BITMAP* bmp) : bitmap(bmp), owned(false), error(false) {}
+
+Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false) {
+    bitmap = load_bitmap(fileName, nullptr);
+    if (!bitmap) {
+        bitmap = newCleared(100, 100);
+        std::printf("Could not load %s\n", fileName);
+        std::fflush(stdout);
+        error = true;
+    }
+}
+
+Bitmap::Bitmap(const Bitmap& source) : bitmap(nullptr), owned(true), error(false) {
+    if (!source.bitmap) return;
+    bitmap = newCleared(source.getWidth(), source.getHeight());
+    if (bitmap)
+        blit(source.bitmap, bitmap, 0, 0, 0, 0, bitmap->w, bitmap->h);
+}
+
+Bitmap::Bitmap(const Bitmap& source, int maxWidth, int maxHeight)
+    : bitmap(nullptr), owned(true), error(false) {
+    const int sw = source.getWidth();
+    const int sh = source.getHeight();
+    if (!source.bitmap) {
+        // Nothing to fit: fall through to the failure report below.
+    } else if (sw <= maxWidth && sh <= maxHeight) {
+        bitmap = create_bitmap(sw, sh);
+        if (bitmap) blit(source.bitmap, bitmap, 0, 0, 0, 0, sw, sh);
+    } else {
+        const double rx = static_cast<double>(sw) / maxWidth;
+        const double ry = static_cast<double>(sh) / maxHeight;
+        const double r = rx > ry ? rx : ry;
+        const int w = static_cast<int>(sw / r);
+        const int h = static_cast<int>(sh / r);
+        // A sliver (say 5000 by 3) fits as zero rows: the library cannot make that.
+        if (w > 0 && h > 0) bitmap = create_bitmap(w, h);
+        if (bitmap) stretch_blit(source.bitmap, bitmap, 0, 0, sw, sh, 0, 0, w, h);
+    }
+    if (!bitmap) {
+        allegro_message("Could not create bitmap\n");
+        owned = false;
+        error = true;
+    }
+}
+
+Bitmap::Bitmap(const Bitmap& parent, int x, int y, int w, int h)
+    : bitmap(nullptr), owned(true), error(false) {
+    // The library only checks its preconditions in debug builds.
+    const BITMAP* p = parent.bitmap;
+    if (p && x >= 0 && y >= 0 && x < p->w && y < p->h && w > 0 && h > 0)
+        bitmap = create_sub_bitmap(parent.bitmap, x, y, w, h);
+    if (!bitmap) {
+        std::printf("Could not create sub-bitmap\n");
+        std::fflush(stdout);
+        bitmap = newCleared(10, 10);
+    }
+}
+
+Bitmap::~Bitmap() {
+    if (owned && bitmap) destroy_bitmap(bitmap);
+}
+
+int Bitmap::getWidth() const { return bitmap ? bitmap->w : 0; }
+
+int Bitmap::getHeight() const { return bitmap ? bitmap->h : 0; }
+
+void Bitmap::fill(int color) {
+    if (bitmap) clear_to_color(bitmap, color);
+}
+
+void Bitmap::rectangle(int x1, int y1, int x2, int y2, int color) {
+    if (bitmap) rect(bitmap, x1, y1, x2, y2, color);
+}
+
+void Bitmap::rectangleFill(int x1, int y1, int x2, int y2, int color) {
+    if (bitmap) rectfill(bitmap, x1, y1, x2, y2, color);
+}
+
+void Bitmap::circlefill(int x, int y, int radius, int color) {
+    if (bitmap) ::circlefill(bitmap, x, y, radius, color);
+}
+
+void Bitmap::printf(int x, int y, int color, FONT* font, const char* format, ...) {
+    if (!bitmap || !font) return;
+    char text[kTextBufferBytes];
+    va_list args;
+    va_start(args, format);
+    uvszprintf(text, sizeof text, format, args);
+    va_end(args);
+    textout_ex(bitmap, font, text, x, y, color, -1);
+}
+
+void Bitmap::draw(int x, int y, Bitmap* target) {
+    if (bitmap && target && target->bitmap) draw_sprite(target->bitmap, bitmap, x, y);
+}
+
+void Bitmap::drawTrans(int x, int y, Bitmap* target) {
+    if (bitmap && target && target->bitmap) draw_trans_sprite(target->bitmap, bitmap, x, y);
+}
+
+void Bitmap::Blit(int x, int y, Bitmap* target) {
+    if (bitmap && target && target->bitmap)
+        blit(bitmap, target->bitmap, 0, 0, x, y, bitmap->w, bitmap->h);
+}
+
+int Bitmap::makeColor(int r, int g, int b) {
+    return ((r >> 3) << _rgb_r_shift_16) | ((g >> 2) << _rgb_g_shift_16) |
+           ((b >> 3) << _rgb_b_shift_16);
+}
