@@ -16,10 +16,14 @@ enum class Drawn { Nothing, Normal, Yellow, Other };
 
 const char* drawnName(Drawn d) {
     switch (d) {
-        case Drawn::Nothing: return "nothing";
-        case Drawn::Normal: return "normal";
-        case Drawn::Yellow: return "yellow";
-        case Drawn::Other: return "other";
+        case Drawn::Nothing:
+            return "nothing";
+        case Drawn::Normal:
+            return "normal";
+        case Drawn::Yellow:
+            return "yellow";
+        case Drawn::Other:
+            return "other";
     }
     return "?";
 }
@@ -43,7 +47,9 @@ void renderExpected(Bitmap& ref, const char* text, int color) {
 class Screen {
 public:
     explicit Screen(const char* text)
-        : target(kTargetW, kTargetH), blank(kTargetW, kTargetH), normal(kTargetW, kTargetH),
+        : target(kTargetW, kTargetH),
+          blank(kTargetW, kTargetH),
+          normal(kTargetW, kTargetH),
           yellow(kTargetW, kTargetH) {
         blank.fill(background());
         renderExpected(normal, text, Bitmap::makeColor(128, 0, 64));
@@ -59,7 +65,9 @@ public:
         if (samePixels(target, yellow)) return Drawn::Yellow;
         return Drawn::Other;
     }
-    bool captionsDiffer() const { return !samePixels(normal, blank) && !samePixels(normal, yellow); }
+    bool captionsDiffer() const {
+        return !samePixels(normal, blank) && !samePixels(normal, yellow);
+    }
 
 private:
     Bitmap target, blank, normal, yellow;
@@ -144,9 +152,11 @@ TEST(Button, ChangesPendUntilTheNextUpdate) {
     Screen screen(text);
     Button b(text, kX, kY, font);
     b.Selected(kX, kY);
-    EXPECT_STREQ(drawnName(screen.drawnBy(b)), "yellow") << "the first drawing shows the latest look";
+    EXPECT_STREQ(drawnName(screen.drawnBy(b)), "yellow")
+        << "the first drawing shows the latest look";
     b.Selected(kX - 1, kY);
     b.Selected(kX, kY);
-    EXPECT_STREQ(drawnName(screen.drawnBy(b)), "yellow") << "out and back in still leaves one drawing";
+    EXPECT_STREQ(drawnName(screen.drawnBy(b)), "yellow")
+        << "out and back in still leaves one drawing";
     EXPECT_STREQ(drawnName(screen.drawnBy(b)), "nothing");
 }
