@@ -1,6 +1,7 @@
 #include "draw/bitmap.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -36,7 +37,10 @@ void paintGradient(Bitmap& b) {
             putpixel(b.getBitmap(), x, y, Bitmap::makeColor(x * 30, y * 50, 100 + x + y));
 }
 
-std::string tempPath(const std::string& name) { return ::testing::TempDir() + name; }
+// Of this process alone: the plain and the sanitizer runs of a test may overlap.
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
 
 }  // namespace
 
