@@ -88,7 +88,7 @@ bool Game::runGame(Mouse* mouse, int offsetX, int offsetY) {
                 lostLife = true;
             }
         }
-        if (Box* wall = landscape->collide(ball.get())) ball->collision(wall);
+        ball->bounceOffWalls(*landscape);
     }
 
     for (const auto& a : balls) {
@@ -96,8 +96,8 @@ bool Game::runGame(Mouse* mouse, int offsetX, int offsetY) {
             if (a == b || !a->collide(b.get())) continue;
             Box snapA(*a);
             Box snapB(*b);
-            a->collision(&snapB);
-            b->collision(&snapA);
+            a->collision(&snapB, landscape.get());
+            b->collision(&snapA, landscape.get());
         }
     }
 

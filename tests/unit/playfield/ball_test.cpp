@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "grid_text.h"
+#include "playfield/landscape.h"
+
 namespace {
 
 constexpr double kSpeed = 0.9;
@@ -31,6 +34,11 @@ const BounceCase kBounces[] = {
     {"bottom side", 100, 100, 45, 0, 111, 400, 130, 315, 101, 98, 101.2728, 98.7272},
     {"merely touching counts as depth 0", 100, 100, 45, 112, 0, 130, 400, 135, 99, 100, 99.3636,
      100.6364},
+    // A wall that completes right beside a ball leaving it must not turn the ball into it.
+    {"leaving the touched side keeps the heading", 100, 100, 135, 112, 0, 124, 400, 135, 99, 100,
+     99.3636, 100.6364},
+    {"corner tie on a side it leaves goes to the side it enters", 204, 240, 135, 192, 228, 204,
+     240, 45, 205, 241, 205.2728, 241.2728},
 };
 
 TEST(Ball, BouncesOffTheSideOfLeastDepthAndStepsClear) {
@@ -57,6 +65,69 @@ TEST(Ball, WhollyInsideKeepsHeadingComplainsOnceAndPassesThrough) {
     EXPECT_EQ(ball.getHeading(), 45);
     EXPECT_GT(ball.getX1(), 200);
     EXPECT_FALSE(ball.collide(&other));
+}
+
+TEST(Ball, StepsOutOfAnotherBallNoFurtherThanTheWall) {
+    Bitmap picture(600, 400);
+    Landscape walls(12, &picture);
+    struct Case {
+        const char* name;
+        const Landscape* walls;
+        int x;
+    };
+    // Ball (14, 100) lies 8 pixels deep in ball (18, 100); stepping out leftward it meets
+    // the left border at x = 12.
+    const Case cases[] = {{"stops short of the border", &walls, 13},
+                          {"without walls it steps until clear", nullptr, 5}};
+    for (const auto& c : cases) {
+        Ball ball(14, 100, 45, kSpeed, kDiameter);
+        Ball other(18, 100, 225, kSpeed, kDiameter);
+        Box snapshot(other);
+        ball.collision(&snapshot, c.walls);
+        EXPECT_EQ(ball.getHeading(), 135) << c.name;
+        EXPECT_EQ(ball.getX1(), c.x) << c.name;
+    }
+}
+
+TEST(Ball, NeverSinksIntoTheEndOfANarrowPocket) {
+    // A dead end one cell wide: the 13-pixel square touches both sides at once, and the
+    // first touching box in list order is always a side wall, never the end.
+    const Grid pocket = {
+        "#####",
+        "#...#",
+        "#...#",
+        "#.###",
+        "#.###",
+        "#####",
+    };
+    for (int heading : {45, 135}) {
+        Bitmap picture = pictureFor(pocket);
+        Landscape walls(12, &picture);
+        addWalls(walls, pocket);
+        walls.rebuildMap();
+        Ball ball(12, 34, heading, kSpeed, kDiameter);
+        for (int i = 0; i < 500; ++i) {
+            ball.move();
+            ball.bounceOffWalls(walls);
+            const int cx = ball.getX1() + 6, cy = ball.getY1() + 6;
+            ASSERT_EQ(pocket[cy / 12][cx / 12], '.') << "step " << i << " heading " << heading;
+        }
+    }
+}
+
+TEST(Ball, BouncesOffTheBoxItRunsIntoNotTheFirstItTouches) {
+    // Moving down and right along the top border, into a wall on its right: the border
+    // comes first in the list but the ball is leaving it.
+    Bitmap picture(600, 400);
+    Landscape walls(12, &picture);
+    walls.addBox(new Box(36, 12, 48, 408, nullptr));
+    Ball ball(24, 12, 45, kSpeed, kDiameter);
+    ball.move();
+    ASSERT_EQ(walls.collide(&ball), walls.getBoxes()[0].get()) << "the top border";
+    ball.bounceOffWalls(walls);
+    EXPECT_EQ(ball.getHeading(), 135);
+    EXPECT_LE(ball.getX2(), 35);
+    EXPECT_GE(ball.getY1(), 12);
 }
 
 TEST(Ball, SquareIsOnePixelWiderThanItsPicture) {
