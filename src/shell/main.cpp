@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include "shell/waiting.h"
 
 #include <allegro.h>
 
@@ -11,6 +12,7 @@ int main() {
                      allegro_error[0] ? allegro_error : "no display could be reached");
         return 1;
     }
+    installCloseButton();
     std::printf("Loading data\n");
     std::fflush(stdout);
 
