@@ -17,7 +17,7 @@ std::string format(const char* pattern, Args... args) {
 }
 }  // namespace
 
-std::array<StatusText, 4> statusTexts(int lives, int score, int level, int percent, int seconds,
+std::array<PlacedText, 4> statusTexts(int lives, int score, int level, int percent, int seconds,
                                       FONT* textFont) {
     const int grey = Bitmap::makeColor(200, 200, 200);
     const int white = Bitmap::makeColor(255, 255, 255);
