@@ -32,7 +32,9 @@ TEST(FirstWithoutError, StopsAtTheFirstGoodOneOrTheBound) {
             [&] { return std::make_unique<Attempt>(Attempt{calls++ < c.failures}); }, c.tries);
         EXPECT_EQ(made != nullptr, c.made) << c.name;
         EXPECT_EQ(calls, c.calls) << c.name;
-        if (made) EXPECT_FALSE(made->error()) << c.name;
+        if (made) {
+            EXPECT_FALSE(made->error()) << c.name;
+        }
     }
 }
 
