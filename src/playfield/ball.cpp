@@ -1,0 +1,163 @@
+#include "playfield/ball.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "playfield/funcs.h"
+#include "playfield/landscape.h"
+
+namespace {
+// Headings are whole degrees, so a real direction is never this close to 0.
+constexpr double kAxisEpsilon = 1e-9;
+
+// How far a square (left a, top b, right c, bottom d) has pressed into a wall box: the
+// smaller overlap of the two axes, both edges counted; 0 when apart.
+int pressedInto(int a, int b, int c, int d, const Box* wall) {
+    const int x = std::min(c, std::max(wall->getX1(), wall->getX2())) -
+                  std::max(a, std::min(wall->getX1(), wall->getX2())) + 1;
+    const int y = std::min(d, std::max(wall->getY1(), wall->getY2())) -
+                  std::max(b, std::min(wall->getY1(), wall->getY2())) + 1;
+    return x > 0 && y > 0 ? std::min(x, y) : 0;
+}
+}  // namespace
+
+Ball::Ball(int x, int y, int heading, double speed, int diameter)
+    : Box(-1, -1, -1, -1, nullptr),
+      diameter(diameter),
+      x(x),
+      y(y),
+      exactX(x),
+      exactY(y),
+      heading(heading),
+      speed(speed) {
+    Bitmap work(diameter, diameter);
+    work.fill(Bitmap::kMaskColor);
+    work.circlefill(diameter / 2, diameter / 2, diameter / 3, makecol(255, 255, 255));
+    setPic(new Bitmap(work));
+}
+
+Ball::~Ball() = default;
+
+void Ball::move() {
+    exactX += Tcos(heading) * speed;
+    exactY += Tsine(heading) * speed;
+    x = static_cast<int>(exactX);
+    y = static_cast<int>(exactY);
+}
+
+bool Ball::movingToward(Side side) const {
+    switch (side) {
+    case Side::Right: return Tcos(heading) > kAxisEpsilon;
+    case Side::Left: return Tcos(heading) < -kAxisEpsilon;
+    case Side::Top: return Tsine(heading) < -kAxisEpsilon;
+    case Side::Bottom: return Tsine(heading) > kAxisEpsilon;
+    case Side::None: break;
+    }
+    return false;
+}
+
+Ball::Side Ball::sideToward(Box* other, bool* inside) const {
+    const Square s = square();
+    const int e = other->getX1(), f = other->getY1(), g = other->getX2(), h = other->getY2();
+    const struct {
+        int depth;
+        Side side;
+    } depths[] = {{s.c - e, Side::Right}, {h - s.b, Side::Top}, {g - s.a, Side::Left}, {s.d - f, Side::Bottom}};
+
+    // Strict comparisons: on equal depths the earlier side wins.
+    int best = diameter;
+    Side side = Side::None;
+    for (const auto& candidate : depths) {
+        if (candidate.depth >= 0 && candidate.depth < best) {
+            best = candidate.depth;
+            side = candidate.side;
+        }
+    }
+    if (inside) *inside = side == Side::None;
+    if (side == Side::None || movingToward(side)) return side;
+
+    // The shallowest side is one the ball is leaving; reflecting there would turn the
+    // ball into the box. Only sides it moves toward may reflect it.
+    best = diameter;
+    side = Side::None;
+    for (const auto& candidate : depths) {
+        if (movingToward(candidate.side) && candidate.depth >= 0 &&
+            candidate.depth < best) {
+            best = candidate.depth;
+            side = candidate.side;
+        }
+    }
+    return side;
+}
+
+void Ball::bounceOffWalls(const Landscape& walls) {
+    auto across = [](Side side) { return side == Side::Right || side == Side::Left; };
+    Side first = Side::None;
+    // A touching box that the ball is already leaving needs no bounce and must not hide
+    // the one it runs into.
+    for (const auto& wall : walls.getBoxes()) {
+        if (!wall->collide(this)) continue;
+        first = sideToward(wall.get(), nullptr);
+        if (first == Side::None) continue;
+        collision(wall.get(), &walls);
+        break;
+    }
+    if (first == Side::None) return;
+    for (const auto& wall : walls.getBoxes()) {
+        if (!wall->collide(this)) continue;
+        const Side side = sideToward(wall.get(), nullptr);
+        if (side == Side::None || across(side) == across(first)) continue;
+        collision(wall.get(), &walls);
+        return;
+    }
+}
+
+void Ball::collision(Box* other, const Landscape* walls) {
+    bool inside = false;
+    switch (sideToward(other, &inside)) {
+    case Side::Right:
+        heading = heading > 89 ? 540 - heading : 180 - heading;
+        break;
+    case Side::Left:
+        heading = heading > 179 ? 540 - heading : 180 - heading;
+        break;
+    case Side::Top:
+    case Side::Bottom:
+        heading = 360 - heading;
+        break;
+    case Side::None:
+        if (inside) std::printf("WHAT THE FUCK\n");
+        break;
+    }
+
+    while (collide(other)) {
+        const Square before = square();
+        const double beforeX = exactX, beforeY = exactY;
+        move();
+        if (walls && pressesDeeper(before, other, *walls)) {
+            exactX = beforeX;
+            exactY = beforeY;
+            x = before.a;
+            y = before.b;
+            break;
+        }
+    }
+}
+
+bool Ball::pressesDeeper(const Square& before, Box* other, const Landscape& walls) const {
+    const Square now = square();
+    for (const auto& wall : walls.getBoxes()) {
+        if (wall.get() == other) continue;
+        if (pressedInto(now.a, now.b, now.c, now.d, wall.get()) >
+            pressedInto(before.a, before.b, before.c, before.d, wall.get()))
+            return true;
+    }
+    return false;
+}
+
+void Ball::incSpeed(float amount) { speed += amount; }
+
+int Ball::getX1() const { return x; }
+int Ball::getY1() const { return y; }
+int Ball::getX2() const { return x + diameter; }
+int Ball::getY2() const { return y + diameter; }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "draw/bitmap.h"
+#include "draw/mouse.h"
+#include "playfield/ball.h"
+#include "playfield/box.h"
+#include "playfield/landscape.h"
+#include "playfield/mover.h"
+
+// One level being played: its own copy of the background picture, the grid over it, the
+// balls and up to two growing halves of a wall. runGame advances everything by one step
+// (a ball moves 0.9 pixel, a half grows one pixel) and turns left clicks into walls.
+// Coordinates are playfield pixels; (0, 0) is the grid's outer top-left corner.
+class Game {
+public:
+    static constexpr int kCellPx = 12;
+    static constexpr int kPictureMaxWidthPx = 600;
+    static constexpr int kPictureMaxHeightPx = 400;
+    static constexpr int kBallDiameterPx = 12;
+    static constexpr double kBallSpeedPxPerStep = 0.9;
+    static constexpr int kBallMarginPx = 24;
+    // A ball that finds no free place in this many draws is left out, with every ball
+    // after it: small pictures cannot hold many balls apart.
+    static constexpr int kPlacementTries = 1000;
+
+    // balls: how many balls to place. picture: fitted into 600 by 400 as the level's own
+    // copy. When that copy cannot be made, error() is true and the level is inert: no
+    // grid, no balls, runGame does nothing and Draw draws nothing.
+    Game(int balls, Bitmap picture);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    ~Game();
+
+    // Builds the grid over the picture, places the balls, leaves both halves empty.
+    void init(int balls);
+    // Places up to n balls, none touching another or a wall, x and y drawn first from a
+    // margin of 24 pixels inside the grid, then the heading (45, 135, 225 or 315).
+    void makeBalls(int n);
+    bool error() const { return failed; }
+    // Whole percentage of the playfield filled so far.
+    int percentFilled() const;
+    // One step of the half in *slot: grows it and, once its front reaches a wall cell,
+    // turns it into a wall, closes the areas without balls and empties the slot.
+    void handleMover(Mover** slot);
+    // One update step; (offsetX, offsetY) is the playfield's top-left corner on the
+    // screen. Takes at most one event from mouse. True when a ball touched a growing half.
+    bool runGame(Mouse* mouse, int offsetX, int offsetY);
+    // Draws grid, balls and growing halves; dest's pixel (0, 0) is playfield pixel (0, 0).
+    void Draw(Bitmap* dest);
+
+    // Balls in creation order, each a Ball owned by the level.
+    const std::vector<Box*>& getBalls() const { return ballList; }
+    // Null when error() is true.
+    const Landscape* getLandscape() const { return landscape.get(); }
+    // The growing halves: up or left (red), down or right (blue); null when not growing.
+    const Mover* getFirst() const { return first; }
+    const Mover* getSecond() const { return second; }
+
+private:
+    void startHalves(Mouse* mouse, int px, int py);
+
+    std::vector<std::unique_ptr<Ball>> balls;
+    std::vector<Box*> ballList;  // the same balls, as the grid's closing reads them
+    std::unique_ptr<Bitmap> picture;
+    std::unique_ptr<Landscape> landscape;
+    Mover* first;
+    Mover* second;
+    bool failed;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "draw/bitmap.h"
+#include "playfield/box.h"
+
+// The grid of square cells over one level's playfield: which cells are wall, the wall
+// rectangles the balls bounce off, pixel and cell conversions, the filled share, the
+// closing of areas without balls, and the drawing of empty tiles and revealed picture.
+// Cell (c, r) covers playfield pixels c * size <= x < (c + 1) * size and likewise in y.
+// The outer ring of cells is wall from the start; interior cell (c, r) shows the
+// picture block at ((c - 1) * size, (r - 1) * size).
+class Landscape {
+public:
+    // size: cell edge in pixels (> 0). picture: borrowed; must outlive the grid.
+    Landscape(int size, Bitmap* picture);
+    Landscape(const Landscape&) = delete;
+    Landscape& operator=(const Landscape&) = delete;
+    ~Landscape();
+
+    // The box a cell points at; null when the cell is empty or outside the grid. Valid
+    // only until the next closing.
+    Box* getMap(int col, int row) const;
+    // True where a click may start a wall: inside the grid but not in the right or
+    // bottom border.
+    bool onMap(int x, int y) const;
+    int getMapX(int x) const { return x / size; }
+    int getMapY(int y) const { return y / size; }
+    int getCoordX(int x) const { return x / size * size; }
+    int getCoordY(int y) const { return y / size * size; }
+    int getSize() const { return size; }
+    // Pixel x of the right border column and pixel y of the bottom border row.
+    int getWidth() const { return (mapWidth - 1) * size; }
+    int getHeight() const { return (mapHeight - 1) * size; }
+    int getMapWidth() const { return mapWidth; }
+    int getMapHeight() const { return mapHeight; }
+    int countFreeBoxes() const;
+    // Empty cells after the latest closing.
+    int getFreeBoxes() const { return freeBoxes; }
+    // Whole percentage of the initially empty cells now filled, 0 to 100; 0 for a grid
+    // that had no empty cell to begin with.
+    int percentFilled() const;
+
+    // Takes ownership of box, marks as wall the cells from its top-left cell up to but
+    // not including the cells of its right and bottom edges, and appends it.
+    void addBox(Box* box);
+    // The first wall box, in list order, that touches box; null when none does.
+    Box* collide(Box* box) const;
+    // Wall rectangles in list order.
+    const std::vector<std::unique_ptr<Box>>& getBoxes() const { return boxes; }
+    // Empty tiles with a grey outline; picture blocks over interior wall cells.
+    void draw(Bitmap* target);
+    // Replaces every wall box by rectangles grown from the map in scan order.
+    void rebuildMap();
+    // Fills every empty area that no ball touches, recounts the empty cells and
+    // rebuilds the wall rectangles. The balls are read, never changed.
+    void renegotiate(const std::vector<Box*>& balls);
+
+    // One box per cell, (c * size, r * size) to ((c + 1) * size, (r + 1) * size).
+    using CellList = std::vector<std::unique_ptr<Box>>;
+    // The area of empty cells connected to (col, row) through cell edges, in the order of
+    // a depth-first flood trying left, right, up, down. scratch holds one value per cell
+    // at [row * getMapWidth() + col]: 0 for an empty cell not yet taken; the flood sets
+    // the cells it takes to 1.
+    CellList getMapList(std::vector<int>& scratch, int col, int row) const;
+    void getAllBoxes(CellList& list, std::vector<int>& scratch, int col, int row) const;
+
+private:
+
+    int& at(std::vector<int>& scratch, int col, int row) const {
+        return scratch[row * mapWidth + col];
+    }
+    std::vector<int> scratchFromMap() const;
+    void rebuildBoxes(std::vector<int>& scratch, int col, int row);
+    std::unique_ptr<Box> cellBox(int col, int row) const;
+
+    std::vector<std::unique_ptr<Box>> boxes;
+    Bitmap* picture;
+    int size;
+    std::vector<Box*> map;  // [row * mapWidth + col], non-owning
+    int mapWidth;
+    int mapHeight;
+    int startFreeBoxes;
+    int freeBoxes;
+};
