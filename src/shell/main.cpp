@@ -1,3 +1,4 @@
+#include "shell/flow.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
 
@@ -19,6 +20,8 @@ int main() {
     DATAFILE* data = load_datafile(kFontDatafile);
     FONT* loaded = fontFromDatafile(data);
     game_font = loaded ? loaded : font;
+
+    runGames();
 
     if (data) unload_datafile(data);
     game_font = font;
