@@ -141,6 +141,8 @@ bool GameHarness::clickAt(int x, int y, int button) {
 
 bool GameHarness::pressKey(unsigned long keysym) { return windowOpen() && x_->pressKey(keysym); }
 
+bool GameHarness::closeWindow() { return windowOpen() && x_->requestClose(window_); }
+
 std::optional<Rgb> GameHarness::windowPixel(int x, int y) {
     if (!windowOpen()) return std::nullopt;
     return x_->pixel(window_, x, y);

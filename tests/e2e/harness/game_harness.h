@@ -50,6 +50,8 @@ public:
     bool moveTo(int x, int y);
     bool clickAt(int x, int y, int button = 1);
     bool pressKey(unsigned long keysym);  // an XK_ value from <X11/keysym.h>
+    // The window's close button, as a window manager passes it on.
+    bool closeWindow();
     // Nothing when the window is gone.
     std::optional<Rgb> windowPixel(int x, int y);
     Image capture();

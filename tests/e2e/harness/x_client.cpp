@@ -178,6 +178,19 @@ void XClient::click(WindowId window, int x, int y, int button) {
     XSync(impl_->display, False);
 }
 
+bool XClient::requestClose(WindowId window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(impl_->display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(impl_->display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    ErrorTrap trap(impl_->display);
+    XSendEvent(impl_->display, window, False, NoEventMask, &e);
+    return !trap.failed();
+}
+
 bool XClient::pressKey(unsigned long keysym) {
     const KeyCode key = XKeysymToKeycode(impl_->display, keysym);
     if (key == 0) return false;
