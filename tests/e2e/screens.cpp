@@ -5,6 +5,13 @@
 namespace {
 constexpr int kFontObject = 22;
 constexpr int kCaptionMarginXPx = 5, kCaptionMarginYPx = 2;
+constexpr int kPointAttempts = 6;
+constexpr std::chrono::milliseconds kPointSettleMs{1500};
+const Rgb kHole{255, 0, 255};
+
+int buttonX(MenuButton b) { return b == MenuButton::NewGame ? MenuLayout::kNewGameX : MenuLayout::kQuitX; }
+int buttonY(MenuButton b) { return b == MenuButton::NewGame ? MenuLayout::kNewGameY : MenuLayout::kQuitY; }
+const char* caption(MenuButton b) { return b == MenuButton::NewGame ? "New Game" : "Quit"; }
 }  // namespace
 
 GameFont::GameFont(const std::string& datafilePath) {
@@ -52,9 +59,18 @@ bool waitForScreen(GameHarness& game, const std::function<bool(const Image&)>& c
     return waitFor([&] { return check(game.capture()); }, timeout);
 }
 
-bool showsNewGame(const Image& image, const GameFont& font, bool lit) {
-    return showsText(image, font, MenuLayout::kNewGameX + kCaptionMarginXPx,
-                     MenuLayout::kNewGameY + kCaptionMarginYPx, "New Game",
+bool pointUntil(GameHarness& game, int x, int y, const std::function<bool(const Image&)>& check) {
+    for (int attempt = 0; attempt < kPointAttempts; ++attempt) {
+        if (attempt > 0 && !game.moveTo(x + 7, y + 7)) return false;
+        if (!game.moveTo(x, y)) return false;
+        if (waitForScreen(game, check, kPointSettleMs)) return true;
+    }
+    return false;
+}
+
+bool showsButton(const Image& image, const GameFont& font, MenuButton button, bool lit) {
+    return showsText(image, font, buttonX(button) + kCaptionMarginXPx,
+                     buttonY(button) + kCaptionMarginYPx, caption(button),
                      lit ? kButtonLit : kButtonInk, kBackground);
 }
 
@@ -63,24 +79,53 @@ bool showsMenu(const Image& image, const GameFont& font) {
                      kBackground);
 }
 
-int buttonMiddleX(const GameFont& font, const char* text, int x) {
-    return x + (font.length(text) + 2 * kCaptionMarginXPx) / 2;
+bool waitForMenu(GameHarness& game, const GameFont& font) {
+    return waitForScreen(game, [&](const Image& image) { return showsMenu(image, font); });
 }
 
-int buttonMiddleY(const GameFont& font, int y) { return y + (font.height() + 5) / 2; }
-
-namespace {
-bool clickButton(GameHarness& game, const GameFont& font, const char* text, int x, int y) {
-    if (!waitForScreen(game, [&](const Image& image) { return showsMenu(image, font); }))
-        return false;
-    return game.clickAt(buttonMiddleX(font, text, x), buttonMiddleY(font, y));
-}
-}  // namespace
-
-bool quitFromMenu(GameHarness& game, const GameFont& font) {
-    return clickButton(game, font, "Quit", MenuLayout::kQuitX, MenuLayout::kQuitY);
+int buttonCornerX(const GameFont& font, MenuButton button) {
+    return buttonX(button) + font.length(caption(button)) + 2 * kCaptionMarginXPx - 1;
 }
 
-bool newGameFromMenu(GameHarness& game, const GameFont& font) {
-    return clickButton(game, font, "New Game", MenuLayout::kNewGameX, MenuLayout::kNewGameY);
+int buttonCornerY(const GameFont& font, MenuButton button) {
+    return buttonY(button) + font.height() + 4;
+}
+
+bool clickMenuButton(GameHarness& game, const GameFont& font, MenuButton button) {
+    return waitForMenu(game, font) &&
+           pointUntil(game, buttonCornerX(font, button), buttonCornerY(font, button),
+                      [&](const Image& image) { return showsButton(image, font, button, true); }) &&
+           game.pressButton(1);
+}
+
+Image loadSprite(const std::string& path) {
+    Image sprite;
+    BITMAP* bmp = load_bitmap(path.c_str(), nullptr);
+    if (!bmp) return sprite;
+    sprite.width = bmp->w;
+    sprite.height = bmp->h;
+    for (int y = 0; y < bmp->h; ++y)
+        for (int x = 0; x < bmp->w; ++x) {
+            const int p = getpixel(bmp, x, y);
+            sprite.pixels.push_back({static_cast<std::uint8_t>(getr(p)),
+                                     static_cast<std::uint8_t>(getg(p)),
+                                     static_cast<std::uint8_t>(getb(p))});
+        }
+    destroy_bitmap(bmp);
+    return sprite;
+}
+
+std::optional<Point> locateSprite(const Image& image, const Image& sprite) {
+    if (image.empty() || sprite.empty()) return std::nullopt;
+    for (int top = 0; top + sprite.height <= image.height; ++top)
+        for (int left = 0; left + sprite.width <= image.width; ++left) {
+            bool match = true;
+            for (int y = 0; y < sprite.height && match; ++y)
+                for (int x = 0; x < sprite.width && match; ++x) {
+                    const Rgb want = sprite.at(x, y);
+                    if (want != kHole) match = nearColor(image.at(left + x, top + y), want);
+                }
+            if (match) return Point{left, top};
+        }
+    return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the game's screens look like, for tests that wait on them: its colours, the
-// texts it draws in its own font, and the places of its menu and status line.
+// texts it draws in its own font, its pointer pictures and the places of its menu.
 #include "harness/game_harness.h"
 #include "harness/image.h"
 
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 const Rgb kBackground{16, 16, 64};
@@ -45,25 +46,41 @@ bool showsText(const Image& image, const GameFont& font, int x, int y, const std
 bool waitForScreen(GameHarness& game, const std::function<bool(const Image&)>& check,
                    std::chrono::milliseconds timeout = GameHarness::kTimeoutMs);
 
-// Where the screens put things.
+// Moves the pointer to (x, y) until the window shows what check expects. The game
+// draws its own pointer and follows the pointer's movements rather than its place,
+// so a jump of the test's pointer can land the game's somewhere else: then the test
+// moves off and back and looks again.
+bool pointUntil(GameHarness& game, int x, int y, const std::function<bool(const Image&)>& check);
+
+// The menu's buttons and table.
 struct MenuLayout {
     static constexpr int kNewGameX = 100, kNewGameY = 100;
     static constexpr int kQuitX = 100, kQuitY = 150;
     static constexpr int kTableX = 300;
 };
+enum class MenuButton { NewGame, Quit };
 
-// The menu's "New Game" caption, unlit or lit.
-bool showsNewGame(const Image& image, const GameFont& font, bool lit);
-// The menu with its heading "Top 10".
+// The caption of a menu button, unlit or lit.
+bool showsButton(const Image& image, const GameFont& font, MenuButton button, bool lit);
+// The menu, known by its heading "Top 10".
 bool showsMenu(const Image& image, const GameFont& font);
-// A point inside a menu button whose caption is text.
-int buttonMiddleX(const GameFont& font, const char* text, int x);
-int buttonMiddleY(const GameFont& font, int y);
+bool waitForMenu(GameHarness& game, const GameFont& font);
+// The bottom right corner of a button's sensitive area, where the pointer lights the
+// button without covering its caption.
+int buttonCornerX(const GameFont& font, MenuButton button);
+int buttonCornerY(const GameFont& font, MenuButton button);
+// Once the menu shows: points at the button until it lights up, then clicks.
+bool clickMenuButton(GameHarness& game, const GameFont& font, MenuButton button);
 
-// A place for the pointer where no screen draws anything.
+// A place for the pointer in the menu where nothing is drawn.
 constexpr int kPointerRestX = 620, kPointerRestY = 60;
 
-// Clicks "Quit" once the menu shows; false when the menu never came.
-bool quitFromMenu(GameHarness& game, const GameFont& font);
-// Clicks "New Game" once the menu shows; false when the menu never came.
-bool newGameFromMenu(GameHarness& game, const GameFont& font);
+// A picture with the game's mask colour as holes, loaded in the test's colour depth;
+// empty when the file cannot be read.
+Image loadSprite(const std::string& path);
+struct Point {
+    int x = 0, y = 0;
+};
+// Where the sprite's top-left corner lies in the image: every one of its pixels that
+// is not a hole matches there. Nothing when it is not shown whole.
+std::optional<Point> locateSprite(const Image& image, const Image& sprite);

@@ -60,7 +60,7 @@ TEST_P(StartupTest, OpensTheWindowAndExitsWithItsTwoLines) {
     EXPECT_EQ(describeFontFile(game().workDir() + "/pics/fonts.dat"), GetParam().fileIs);
     ASSERT_TRUE(game().waitForWindow());
     const GameFont font(game().workDir() + "/pics/fonts.dat");
-    ASSERT_TRUE(quitFromMenu(game(), font)) << "the menu never showed";
+    ASSERT_TRUE(clickMenuButton(game(), font, MenuButton::Quit)) << "no menu to quit from";
 
     EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
     EXPECT_EQ(game().stdoutText(), "Loading data\nExiting normally\n");

@@ -172,6 +172,10 @@ void XClient::moveTo(WindowId window, int x, int y) {
 
 void XClient::click(WindowId window, int x, int y, int button) {
     moveTo(window, x, y);
+    press(button);
+}
+
+void XClient::press(int button) {
     XTestFakeButtonEvent(impl_->display, button, True, CurrentTime);
     impl_->syncAndHold();
     XTestFakeButtonEvent(impl_->display, button, False, CurrentTime);
