@@ -2,6 +2,8 @@
 
 #include "harness/wait.h"
 
+#include <vector>
+
 namespace {
 constexpr int kFontObject = 22;
 constexpr int kCaptionMarginXPx = 5, kCaptionMarginYPx = 2;
@@ -98,6 +100,34 @@ bool clickMenuButton(GameHarness& game, const GameFont& font, MenuButton button)
            game.pressButton(1);
 }
 
+bool showsStatus(const Image& image, const GameFont& font, const StatusFigures& f) {
+    const int bottom = 479 - font.height();
+    const std::string score = "Score: " + std::to_string(f.score);
+    return showsText(image, font, 1, 1, "Lives: " + std::to_string(f.lives), kGrey, kBackground) &&
+           showsText(image, font, 1, bottom, score, kWhite, kBackground) &&
+           showsText(image, font, 350, 1, "Percent Filled " + std::to_string(f.percent) + "% ",
+                     kGrey, kBackground) &&
+           (f.seconds < 0 ||
+            showsText(image, font, font.length(score) + 50, bottom,
+                     "Level: " + std::to_string(f.level) + " Time: " + std::to_string(f.seconds) +
+                         "  ",
+                     kWhite, kBackground));
+}
+
+std::optional<int> shownPercent(const Image& image, const GameFont& font) {
+    for (int percent = 0; percent <= 100; ++percent)
+        if (showsText(image, font, 350, 1, "Percent Filled " + std::to_string(percent) + "% ",
+                      kGrey, kBackground))
+            return percent;
+    return std::nullopt;
+}
+
+bool showsNameEntry(const Image& image, const GameFont& font, int score, const std::string& name) {
+    return showsText(image, font, 50, 100, "Score: " + std::to_string(score), kWhite,
+                     kBackground) &&
+           showsText(image, font, 50, 200, "Enter your name: " + name, kWhite, kBackground);
+}
+
 Image loadSprite(const std::string& path) {
     Image sprite;
     BITMAP* bmp = load_bitmap(path.c_str(), nullptr);
@@ -117,14 +147,19 @@ Image loadSprite(const std::string& path) {
 
 std::optional<Point> locateSprite(const Image& image, const Image& sprite) {
     if (image.empty() || sprite.empty()) return std::nullopt;
+    struct Opaque {
+        int x, y;
+        Rgb color;
+    };
+    std::vector<Opaque> opaque;
+    for (int y = 0; y < sprite.height; ++y)
+        for (int x = 0; x < sprite.width; ++x)
+            if (sprite.at(x, y) != kHole) opaque.push_back({x, y, sprite.at(x, y)});
     for (int top = 0; top + sprite.height <= image.height; ++top)
         for (int left = 0; left + sprite.width <= image.width; ++left) {
             bool match = true;
-            for (int y = 0; y < sprite.height && match; ++y)
-                for (int x = 0; x < sprite.width && match; ++x) {
-                    const Rgb want = sprite.at(x, y);
-                    if (want != kHole) match = nearColor(image.at(left + x, top + y), want);
-                }
+            for (std::size_t i = 0; i < opaque.size() && match; ++i)
+                match = nearColor(image.at(left + opaque[i].x, top + opaque[i].y), opaque[i].color);
             if (match) return Point{left, top};
         }
     return std::nullopt;

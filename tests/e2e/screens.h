@@ -72,6 +72,17 @@ int buttonCornerY(const GameFont& font, MenuButton button);
 // Once the menu shows: points at the button until it lights up, then clicks.
 bool clickMenuButton(GameHarness& game, const GameFont& font, MenuButton button);
 
+// The status line around the playfield, with these figures; seconds below 0 leaves
+// the level-and-time text unchecked.
+struct StatusFigures {
+    int lives, score, percent, level, seconds;
+};
+bool showsStatus(const Image& image, const GameFont& font, const StatusFigures& figures);
+// The filled share that the status line shows, if it shows one.
+std::optional<int> shownPercent(const Image& image, const GameFont& font);
+// Name entry with the score and the name typed so far.
+bool showsNameEntry(const Image& image, const GameFont& font, int score, const std::string& name);
+
 // A place for the pointer in the menu where nothing is drawn.
 constexpr int kPointerRestX = 620, kPointerRestY = 60;
 
