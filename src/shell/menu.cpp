@@ -37,13 +37,32 @@ int do_menu() {
     show_mouse(screen);
 
     int choice = kNoChoice;
+    bool redraw = true;
+    bool newGameLit = false;
+    bool quitLit = false;
     waitUntil([&] {
-        newGame.Update(&screenSurface);
-        quit.Update(&screenSurface);
+        // The library draws the pointer onto the screen and puts back what it covered
+        // when it moves: a caption redrawn under it would keep pixels of its old look.
+        if (redraw) {
+            scare_mouse();
+            newGame.Update(&screenSurface);
+            quit.Update(&screenSurface);
+            unscare_mouse();
+            redraw = false;
+        }
         const int x = mouse_x;
         const int y = mouse_y;
-        if (newGame.Selected(x, y) && (mouse_b & 1)) choice = 1;
-        else if (quit.Selected(x, y) && (mouse_b & 1)) choice = 0;
+        const bool onNewGame = newGame.Selected(x, y);
+        redraw = onNewGame != newGameLit;
+        newGameLit = onNewGame;
+        if (onNewGame && (mouse_b & 1)) {
+            choice = 1;
+        } else {
+            const bool onQuit = quit.Selected(x, y);
+            redraw = redraw || onQuit != quitLit;
+            quitLit = onQuit;
+            if (onQuit && (mouse_b & 1)) choice = 0;
+        }
         return choice != kNoChoice;
     });
     return choice == kNoChoice ? 0 : choice;

@@ -21,10 +21,14 @@ std::string enterName(Player* player) {
     const int background = Bitmap::makeColor(16, 16, 64);
     const int white = Bitmap::makeColor(255, 255, 255);
 
+    // The pointer stays shown; the library draws it onto the screen and puts back
+    // what it covered when it moves, so it is hidden while the screen is drawn on.
     vsync();
+    scare_mouse();
     screenSurface.fill(background);
     screenSurface.printf(kLeftPx, kScoreYPx, white, game_font, "Score: %d", player->getScore());
     screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: ");
+    unscare_mouse();
     clear_keybuf();
 
     std::string name;
@@ -38,10 +42,12 @@ std::string enterName(Player* player) {
 
         // Only the prompt line is redrawn, erased as wide as its previous text.
         vsync();
+        scare_mouse();
         screenSurface.rectangleFill(kLeftPx, kPromptYPx, kLeftPx + text_length(game_font, oldLine),
                                     kPromptYPx + text_height(game_font), background);
         screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: %s",
                              name.c_str());
+        unscare_mouse();
     }
     return name;
 }

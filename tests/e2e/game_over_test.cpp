@@ -7,6 +7,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,7 +50,25 @@ TEST_F(GameOverTest, EscapeThenTheNameGoesIntoTheTable) {
     ASSERT_TRUE(game().pressKey(XK_Escape));
     // The default table holds a 0, so a score of 0 makes it.
     ASSERT_TRUE(nameEntryShows("")) << "no name entry after Escape";
-
+    // Moved away, the pointer leaves no piece of the level on the cleared screen:
+    // outside the two lines of text nothing but the pointer itself is drawn, at rest.
+    EXPECT_TRUE(pointUntil(game(), kPointerRestX, kPointerRestY, [&](const Image& image) {
+        const int h = font().height();
+        auto inText = [&](int x, int y, int lineY, const char* text) {
+            return y >= lineY && y < lineY + h && x >= 50 && x < 50 + font().length(text);
+        };
+        int left = image.width, top = image.height, right = -1, bottom = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                if (inText(x, y, 100, "Score: 0") || inText(x, y, 200, "Enter your name: ") ||
+                    nearColor(image.at(x, y), kBackground))
+                    continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        return right >= 0 && left >= kPointerRestX - 2 && top >= kPointerRestY - 2 &&
+               right - left < 24 && bottom - top < 32;
+    })) << "the pointer left a piece of the level on the name entry screen";
     for (unsigned long key : {XK_A, XK_n, XK_n}) ASSERT_TRUE(game().pressKey(key));
     EXPECT_TRUE(nameEntryShows("Ann")) << "the typed name does not show";
     ASSERT_TRUE(game().pressKey(XK_Return));

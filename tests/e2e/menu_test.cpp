@@ -92,4 +92,22 @@ TEST_F(MenuTest, ButtonsLightUpUnderThePointer) {
     quit();
 }
 
+// The pointer is drawn by the game on the screen; a caption redrawn under it must not
+// leave the lit colour behind when the pointer goes.
+TEST_F(MenuTest, CaptionUnderThePointerGoesOutWhole) {
+    ASSERT_TRUE(openMenu());
+    const int middleX = MenuLayout::kNewGameX + 5 + font().length("New");
+    const int middleY = MenuLayout::kNewGameY + 2 + font().height() / 3;
+    ASSERT_TRUE(pointUntil(game(), middleX, middleY, [&](const Image& image) {
+        for (int y = MenuLayout::kNewGameY; y < MenuLayout::kNewGameY + font().height(); ++y)
+            for (int x = MenuLayout::kNewGameX; x < middleX; ++x)
+                if (nearColor(image.at(x, y), kButtonLit)) return true;
+        return false;
+    })) << "New Game does not light up under the pointer";
+    EXPECT_TRUE(pointUntil(game(), kPointerRestX, kPointerRestY, [&](const Image& image) {
+        return showsButton(image, font(), MenuButton::NewGame, false);
+    })) << "lit remains of the caption stay behind";
+    quit();
+}
+
 }  // namespace
