@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "scores/scorefile.h"
+
+// One entry of the table: a name of at most 255 bytes ended by a zero byte (any
+// bytes, UTF-8 included) and its score.
+struct ScoreRecord {
+    char name[ScoreFile::kNameBytes];
+    std::int32_t score;
+};
+
+// qsort order of ScoreRecord: -1, 0 or 1 as a's score is below, equal to or above b's.
+int scoreCompare(const void* a, const void* b);
+
+// The ten best scores, kept in the score file "score.kvd" in the working folder.
+// Rank 0 is the best. Every table reads the file afresh, writes it after addScore
+// and again when destroyed; a file that cannot be written costs only the new entry.
+class Highscore {
+public:
+    // Reads the table at fileName; when no plain file lies there, starts from the
+    // default table ("Yo mama" with 0 to 405000) and writes it.
+    explicit Highscore(const char* fileName = "score.kvd");
+    // Sorts and writes the table.
+    ~Highscore();
+    Highscore(const Highscore&) = delete;
+    Highscore& operator=(const Highscore&) = delete;
+
+    int maxScores() const { return ScoreFile::kFileRecords; }
+    // Name and score of rank 0 (best) to maxScores() - 1; "" and 0 for other ranks.
+    const char* getName(int rank) const;
+    int getScore(int rank) const;
+    // Whether score would enter the table: it is at least the lowest stored score.
+    bool eligible(int score) const;
+    // Replaces the lowest entry with name (at most 255 bytes are kept) and score,
+    // without checking eligibility, then sorts and writes the file.
+    void addScore(const char* name, int score);
+    // Writes the whole table to the file.
+    void sync();
+
+private:
+    bool readScores();
+    void createList();
+    void sortScores();
+    static ScoreRecord defaultRecord(int index);
+
+    ScoreRecord scores[ScoreFile::kFileRecords];
+    ScoreFile file;
+};

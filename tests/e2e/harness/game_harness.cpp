@@ -1,0 +1,166 @@
+#include "harness/game_harness.h"
+
+#include "harness/datafile_writer.h"
+#include "harness/files.h"
+#include "harness/wait.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFontObject = 22;
+
+// Until the data tools make the real font: object 22 a font, the rest data.
+std::string standInFontDatafile() {
+    std::vector<DatafileObject> objects(kFontObject, dataObject("stand-in"));
+    objects.push_back(frameFontObject(' ', '~', 9, 16));
+    return datafileBytes(objects);
+}
+
+std::vector<std::string> gameEnvironment(const std::string& display) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    return env;
+}
+
+}  // namespace
+
+GameHarness::GameHarness(GameOptions options) : options_(std::move(options)) {}
+
+GameHarness::~GameHarness() {
+    game_.stop(std::chrono::milliseconds(1000));
+    x_.reset();
+    xvfb_.reset();
+    if (!root_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+}
+
+bool GameHarness::start(std::string* error) {
+    const fs::path base = getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp";
+    std::string pattern = (base / "enclose-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        *error = "cannot make a folder under " + base.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    root_ = pattern;
+    workDir_ = root_ + "/game";
+    if (!stageData(error)) return false;
+
+    std::string display;
+    if (options_.display) {
+        xvfb_ = std::make_unique<Xvfb>();
+        if (!xvfb_->start(root_ + "/xvfb.log", error)) return false;
+        display = xvfb_->display();
+        // Connected before the game starts, so its window's mapping is seen.
+        x_ = std::make_unique<XClient>();
+        if (!x_->open(display, error)) return false;
+    }
+
+    SpawnOptions spawn;
+    spawn.argv = {ENCLOSE_GAME_BINARY};
+    spawn.workDir = workDir_;
+    spawn.env = gameEnvironment(display);
+    spawn.stdoutPath = root_ + "/stdout.txt";
+    spawn.stderrPath = root_ + "/stderr.txt";
+    return game_.start(spawn, error);
+}
+
+bool GameHarness::stageData(std::string* error) {
+    std::error_code ec;
+    fs::create_directories(fs::path(workDir_) / "pics", ec);
+    for (const char* folder : {"pics", "mice"}) {
+        const fs::path from = fs::path(ENCLOSE_DATA_DIR) / folder;
+        if (!ec && fs::is_directory(from))
+            fs::copy(from, fs::path(workDir_) / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) {
+        *error = "cannot copy the game data: " + ec.message();
+        return false;
+    }
+    const std::string fontPath = workDir_ + "/pics/fonts.dat";
+    switch (options_.fontFile) {
+        case GameOptions::FontFile::Generated:
+            if (fs::exists(fontPath)) return true;
+            if (writeFile(fontPath, standInFontDatafile())) return true;
+            break;
+        case GameOptions::FontFile::Missing:
+            fs::remove(fontPath, ec);
+            if (!ec) return true;
+            break;
+        case GameOptions::FontFile::Custom:
+            if (writeFile(fontPath, options_.customFontBytes)) return true;
+            break;
+    }
+    *error = "cannot prepare " + fontPath;
+    return false;
+}
+
+bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
+    if (!x_) return false;
+    const bool found = waitFor(
+        [this] {
+            window_ = x_->findTopLevel(kWindowWidthPx, kWindowHeightPx);
+            return window_ != 0;
+        },
+        timeout);
+    if (found) x_->focus(window_);
+    return found;
+}
+
+bool GameHarness::windowOpen() {
+    if (!x_) return false;
+    if (!window_) window_ = x_->findTopLevel(kWindowWidthPx, kWindowHeightPx);
+    return window_ && x_->isViewable(window_);
+}
+
+bool GameHarness::moveTo(int x, int y) {
+    if (!windowOpen()) return false;
+    x_->moveTo(window_, x, y);
+    return true;
+}
+
+bool GameHarness::clickAt(int x, int y, int button) {
+    if (!windowOpen()) return false;
+    x_->click(window_, x, y, button);
+    return true;
+}
+
+bool GameHarness::pressKey(unsigned long keysym) { return windowOpen() && x_->pressKey(keysym); }
+
+std::optional<Rgb> GameHarness::windowPixel(int x, int y) {
+    if (!windowOpen()) return std::nullopt;
+    return x_->pixel(window_, x, y);
+}
+
+Image GameHarness::capture() { return windowOpen() ? x_->capture(window_) : Image(); }
+
+bool GameHarness::screenshot(const std::string& path) { return savePng(capture(), path); }
+
+ExitStatus GameHarness::waitForExit(std::chrono::milliseconds timeout) {
+    return game_.waitForExit(timeout);
+}
+
+bool GameHarness::sawWindowMapped(int width, int height) {
+    if (!x_) return false;
+    for (const WindowSize& size : x_->mappedTopLevels())
+        if (size.width == width && size.height == height) return true;
+    return false;
+}
+
+std::string GameHarness::stdoutText() const { return fileText(root_ + "/stdout.txt"); }
+
+std::string GameHarness::stderrText() const { return fileText(root_ + "/stderr.txt"); }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "harness/child_process.h"
+#include "harness/image.h"
+#include "harness/x_client.h"
+#include "harness/xvfb.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct GameOptions {
+    enum class FontFile {
+        Generated,  // the generated pics/fonts.dat (a small stand-in until it exists)
+        Missing,    // no pics/fonts.dat at all
+        Custom,     // customFontBytes as pics/fonts.dat
+    };
+    FontFile fontFile = FontFile::Generated;
+    std::string customFontBytes;
+    // false: the game starts with DISPLAY unset and no X server is started.
+    bool display = true;
+};
+
+// The real game binary on an X server of its own, in a fresh working folder that
+// holds copies of the generated data (pics/, mice/). Its stdout and stderr are
+// kept. Everything started here is stopped by process id, and the folder removed,
+// when this object goes, whatever the test did. Window coordinates below are the
+// game's own pixels, (0, 0) at the top left of its 640 by 480 window.
+class GameHarness {
+public:
+    static constexpr int kWindowWidthPx = 640;
+    static constexpr int kWindowHeightPx = 480;
+    static constexpr std::chrono::milliseconds kTimeoutMs{15000};
+
+    explicit GameHarness(GameOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Makes the folder, starts the X server and the game. False with a reason.
+    bool start(std::string* error);
+
+    // Waits until the game's window is up, then focuses it for keys.
+    bool waitForWindow(std::chrono::milliseconds timeout = kTimeoutMs);
+    // True while the game's window is shown. The calls below need it; they look
+    // for it themselves, but only waitForWindow waits for it and focuses it.
+    bool windowOpen();
+    // Pointer and keys, each held down for XClient::kHoldMs. False without a window.
+    bool moveTo(int x, int y);
+    bool clickAt(int x, int y, int button = 1);
+    bool pressKey(unsigned long keysym);  // an XK_ value from <X11/keysym.h>
+    // Nothing when the window is gone.
+    std::optional<Rgb> windowPixel(int x, int y);
+    Image capture();
+    bool screenshot(const std::string& path);
+
+    ExitStatus waitForExit(std::chrono::milliseconds timeout = kTimeoutMs);
+    // A top-level window of this size was mapped since start, even if gone since.
+    bool sawWindowMapped(int width, int height);
+
+    std::string stdoutText() const;
+    std::string stderrText() const;
+    // The game's working folder.
+    const std::string& workDir() const { return workDir_; }
+
+private:
+    bool stageData(std::string* error);
+
+    GameOptions options_;
+    std::string root_;     // everything of this run: the working folder, logs
+    std::string workDir_;
+    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<XClient> x_;
+    ChildProcess game_;
+    WindowId window_ = 0;
+};

@@ -1,0 +1,235 @@
+#include "harness/x_client.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <map>
+#include <thread>
+
+namespace {
+
+// Xlib reports protocol errors to one process-wide callback; a window that
+// vanishes under us (the game quit) must not end the test process.
+int trappedErrorCode = 0;
+
+int recordError(Display*, XErrorEvent* event) {
+    trappedErrorCode = event->error_code;
+    return 0;
+}
+
+// Collects the X errors of the calls made while it lives.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : display_(display) {
+        XSync(display_, False);
+        trappedErrorCode = 0;
+        previous_ = XSetErrorHandler(recordError);
+    }
+    ~ErrorTrap() { XSetErrorHandler(previous_); }
+    bool failed() {
+        XSync(display_, False);
+        return trappedErrorCode != 0;
+    }
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+// Widens one channel, found under `mask` in a pixel value, to 0..255.
+std::uint8_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / max);
+}
+
+}  // namespace
+
+struct XClient::Impl {
+    Display* display = nullptr;
+    Window root = 0;
+    std::map<Window, WindowSize> sizes;
+    std::vector<WindowSize> mapped;
+
+    void drainEvents() {
+        // The round trip brings every event that the server has sent so far.
+        XSync(display, False);
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            if (e.type == CreateNotify && e.xcreatewindow.parent == root)
+                sizes[e.xcreatewindow.window] = {e.xcreatewindow.width, e.xcreatewindow.height};
+            else if (e.type == ConfigureNotify && sizes.count(e.xconfigure.window))
+                sizes[e.xconfigure.window] = {e.xconfigure.width, e.xconfigure.height};
+            else if (e.type == MapNotify && sizes.count(e.xmap.window))
+                mapped.push_back(sizes[e.xmap.window]);
+        }
+    }
+
+    bool attributes(Window w, XWindowAttributes* attrs) {
+        ErrorTrap trap(display);
+        const Status ok = XGetWindowAttributes(display, w, attrs);
+        return !trap.failed() && ok;
+    }
+
+    void syncAndHold() {
+        XSync(display, False);
+        std::this_thread::sleep_for(kHoldMs);
+    }
+};
+
+XClient::XClient() : impl_(new Impl) {}
+
+XClient::~XClient() {
+    if (impl_->display) XCloseDisplay(impl_->display);
+}
+
+bool XClient::open(const std::string& display, std::string* error) {
+    impl_->display = XOpenDisplay(display.c_str());
+    if (!impl_->display) {
+        *error = "cannot connect to X display " + display;
+        return false;
+    }
+    int eventBase, errorBase, major, minor;
+    if (!XTestQueryExtension(impl_->display, &eventBase, &errorBase, &major, &minor)) {
+        *error = "X display " + display + " has no XTest extension";
+        return false;
+    }
+    impl_->root = DefaultRootWindow(impl_->display);
+    XSelectInput(impl_->display, impl_->root, SubstructureNotifyMask);
+    XSync(impl_->display, False);
+    return true;
+}
+
+WindowId XClient::findTopLevel(int width, int height) {
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(impl_->display, impl_->root, &rootReturn, &parent, &children, &count))
+        return 0;
+    WindowId found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attrs;
+        if (impl_->attributes(children[i], &attrs) && attrs.map_state == IsViewable &&
+            attrs.width == width && attrs.height == height)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+std::vector<WindowSize> XClient::mappedTopLevels() {
+    impl_->drainEvents();
+    return impl_->mapped;
+}
+
+bool XClient::isViewable(WindowId window) {
+    XWindowAttributes attrs;
+    return impl_->attributes(window, &attrs) && attrs.map_state == IsViewable;
+}
+
+void XClient::focus(WindowId window) {
+    XWindowAttributes attrs;
+    if (!impl_->attributes(window, &attrs)) return;
+    {
+        ErrorTrap trap(impl_->display);
+        XRaiseWindow(impl_->display, window);
+        XSetInputFocus(impl_->display, window, RevertToPointerRoot, CurrentTime);
+        if (trap.failed()) return;
+    }
+    // A window mapped under a resting pointer is never entered, and the library
+    // follows the pointer only from the moment it comes in: so leave, then come in.
+    int left = 0, top = 0;
+    Window child;
+    XTranslateCoordinates(impl_->display, window, impl_->root, 0, 0, &left, &top, &child);
+    const Screen* screen = DefaultScreenOfDisplay(impl_->display);
+    const int farX = screen->width - 1;
+    const int farY = screen->height - 1;
+    const bool farCornerInside = farX >= left && farX < left + attrs.width && farY >= top &&
+                                 farY < top + attrs.height;
+    const int outsideX = farCornerInside ? 0 : farX;
+    const int outsideY = farCornerInside ? 0 : farY;
+    XTestFakeMotionEvent(impl_->display, DefaultScreen(impl_->display), outsideX, outsideY,
+                         CurrentTime);
+    XSync(impl_->display, False);
+    moveTo(window, attrs.width / 2, attrs.height / 2);
+}
+
+void XClient::moveTo(WindowId window, int x, int y) {
+    ErrorTrap trap(impl_->display);
+    int rootX, rootY;
+    Window child;
+    if (!XTranslateCoordinates(impl_->display, window, impl_->root, x, y, &rootX, &rootY, &child))
+        return;
+    XTestFakeMotionEvent(impl_->display, DefaultScreen(impl_->display), rootX, rootY, CurrentTime);
+    trap.failed();
+}
+
+void XClient::click(WindowId window, int x, int y, int button) {
+    moveTo(window, x, y);
+    XTestFakeButtonEvent(impl_->display, button, True, CurrentTime);
+    impl_->syncAndHold();
+    XTestFakeButtonEvent(impl_->display, button, False, CurrentTime);
+    XSync(impl_->display, False);
+}
+
+bool XClient::pressKey(unsigned long keysym) {
+    const KeyCode key = XKeysymToKeycode(impl_->display, keysym);
+    if (key == 0) return false;
+    const bool shifted = XkbKeycodeToKeysym(impl_->display, key, 0, 0) != keysym &&
+                         XkbKeycodeToKeysym(impl_->display, key, 0, 1) == keysym;
+    const KeyCode shift = XKeysymToKeycode(impl_->display, XK_Shift_L);
+    if (shifted) XTestFakeKeyEvent(impl_->display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(impl_->display, key, True, CurrentTime);
+    impl_->syncAndHold();
+    XTestFakeKeyEvent(impl_->display, key, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(impl_->display, shift, False, CurrentTime);
+    XSync(impl_->display, False);
+    return true;
+}
+
+Image XClient::capture(WindowId window) {
+    Image image;
+    XWindowAttributes attrs;
+    if (!impl_->attributes(window, &attrs) || attrs.map_state != IsViewable) return image;
+    ErrorTrap trap(impl_->display);
+    XImage* x = XGetImage(impl_->display, window, 0, 0, attrs.width, attrs.height, AllPlanes,
+                          ZPixmap);
+    if (trap.failed() || !x) {
+        if (x) XDestroyImage(x);
+        return image;
+    }
+    const Visual* visual = attrs.visual;
+    image.width = attrs.width;
+    image.height = attrs.height;
+    image.pixels.reserve(static_cast<size_t>(attrs.width) * attrs.height);
+    for (int y = 0; y < attrs.height; ++y)
+        for (int px = 0; px < attrs.width; ++px) {
+            const unsigned long p = XGetPixel(x, px, y);
+            image.pixels.push_back({channel(p, visual->red_mask), channel(p, visual->green_mask),
+                                    channel(p, visual->blue_mask)});
+        }
+    XDestroyImage(x);
+    return image;
+}
+
+std::optional<Rgb> XClient::pixel(WindowId window, int x, int y) {
+    XWindowAttributes attrs;
+    if (!impl_->attributes(window, &attrs) || attrs.map_state != IsViewable) return std::nullopt;
+    if (x < 0 || y < 0 || x >= attrs.width || y >= attrs.height) return std::nullopt;
+    ErrorTrap trap(impl_->display);
+    XImage* image = XGetImage(impl_->display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (trap.failed() || !image) {
+        if (image) XDestroyImage(image);
+        return std::nullopt;
+    }
+    const unsigned long p = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return Rgb{channel(p, attrs.visual->red_mask), channel(p, attrs.visual->green_mask),
+               channel(p, attrs.visual->blue_mask)};
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "harness/image.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// An X window id.
+using WindowId = unsigned long;
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// One connection to an X server: finds top-level windows, sends real pointer and
+// key events through the XTest extension and reads pixels back. Window
+// coordinates have their origin at the window's top-left pixel.
+class XClient {
+public:
+    // Long enough for a program that looks at its input once per 40 ms frame.
+    static constexpr std::chrono::milliseconds kHoldMs{100};
+
+    XClient();
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    // Connects to display (":N") and from then on notes every top-level window
+    // that gets mapped. False with a reason when there is no server or no XTest.
+    bool open(const std::string& display, std::string* error);
+
+    // A viewable top-level window of this size, or 0 when there is none.
+    WindowId findTopLevel(int width, int height);
+    // Sizes of all top-level windows mapped since open(), including those gone since.
+    std::vector<WindowSize> mappedTopLevels();
+    bool isViewable(WindowId window);
+
+    // Raises the window, gives it the keyboard focus and brings the pointer in from
+    // outside to the window's middle, so that the window sees it enter.
+    void focus(WindowId window);
+    void moveTo(WindowId window, int x, int y);
+    // Moves there, holds the button (1 left, 2 middle, 3 right) down for kHoldMs.
+    void click(WindowId window, int x, int y, int button);
+    // Holds the key down for kHoldMs, with Shift when the keysym needs it.
+    // keysym: an XK_ value from <X11/keysym.h>. False when no key makes it.
+    bool pressKey(unsigned long keysym);
+
+    // The window's pixels; empty when the window is gone or not viewable.
+    Image capture(WindowId window);
+    // One pixel; nothing when the window is gone or (x, y) is outside it.
+    std::optional<Rgb> pixel(WindowId window, int x, int y);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "harness/child_process.h"
+
+#include <string>
+
+// A virtual X server of our own on a display number that the server itself finds
+// free, so parallel tests and other sessions never share one. Stopped, with its
+// lock files removed, when this object goes.
+class Xvfb {
+public:
+    static constexpr int kWidthPx = 1024;
+    static constexpr int kHeightPx = 768;
+
+    Xvfb() = default;
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    // Starts the server, its own output going to logPath, and waits until it
+    // accepts clients. False with a reason (including the server's log) otherwise.
+    bool start(const std::string& logPath, std::string* error);
+
+    // ":N", for DISPLAY.
+    const std::string& display() const { return display_; }
+
+private:
+    ChildProcess server_;
+    std::string display_;
+};

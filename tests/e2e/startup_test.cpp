@@ -1,0 +1,94 @@
+// What a player sees of start-up and shutdown: the game opens its window, loads
+// its font and, until there is a menu, shuts down at once with its two lines.
+#include "harness/datafile_writer.h"
+#include "harness/game_test.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFontObject = 22;
+
+std::string datafileOf(int count) {
+    return datafileBytes(std::vector<DatafileObject>(count, dataObject("not a font")));
+}
+
+std::string typeName(int type) {
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8) name += static_cast<char>((type >> shift) & 0xFF);
+    return name;
+}
+
+// What the library makes of the font datafile, read here the way the game reads it.
+std::string describeFontFile(const std::string& path) {
+    if (!std::ifstream(path)) return "missing";
+    DATAFILE* data = load_datafile(path.c_str());
+    if (!data) return "unreadable";
+    int count = 0;
+    while (data[count].type != DAT_END) ++count;
+    const std::string description =
+        count > kFontObject ? "object 22 is " + typeName(data[kFontObject].type) : "no object 22";
+    unload_datafile(data);
+    return description;
+}
+
+}  // namespace
+
+struct FontFileCase {
+    const char* name;
+    GameOptions::FontFile fontFile;
+    std::string bytes;
+    const char* fileIs;
+};
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const FontFileCase& c, std::ostream* out) { *out << c.name; }
+
+class StartupTest : public GameTest, public ::testing::WithParamInterface<FontFileCase> {};
+
+TEST_P(StartupTest, OpensTheWindowAndExitsWithItsTwoLines) {
+    GameOptions options;
+    options.fontFile = GetParam().fontFile;
+    options.customFontBytes = GetParam().bytes;
+    ASSERT_TRUE(launch(options));
+    EXPECT_EQ(describeFontFile(game().workDir() + "/pics/fonts.dat"), GetParam().fileIs);
+
+    EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
+    EXPECT_EQ(game().stdoutText(), "Loading data\nExiting normally\n");
+    EXPECT_EQ(game().stderrText(), "");
+    EXPECT_TRUE(game().sawWindowMapped(GameHarness::kWindowWidthPx, GameHarness::kWindowHeightPx))
+        << "the 640 by 480 window never showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FontFiles, StartupTest,
+    ::testing::Values(
+        FontFileCase{"GeneratedFont", GameOptions::FontFile::Generated, "", "object 22 is FONT"},
+        FontFileCase{"NoFontFile", GameOptions::FontFile::Missing, "", "missing"},
+        FontFileCase{"Object22IsData", GameOptions::FontFile::Custom, datafileOf(23),
+                     "object 22 is DATA"},
+        FontFileCase{"TooFewObjects", GameOptions::FontFile::Custom, datafileOf(5),
+                     "no object 22"},
+        FontFileCase{"NotADatafile", GameOptions::FontFile::Custom, "this is no datafile",
+                     "unreadable"}),
+    [](const ::testing::TestParamInfo<FontFileCase>& info) { return info.param.name; });
+
+class NoDisplayTest : public GameTest {};
+
+TEST_F(NoDisplayTest, FailsWithOneClearLine) {
+    GameOptions options;
+    options.display = false;
+    ASSERT_TRUE(launch(options));
+    const ExitStatus status = game().waitForExit();
+    ASSERT_EQ(status.kind, ExitStatus::Kind::Exited) << status.describe();
+    EXPECT_NE(status.code, 0);
+    EXPECT_EQ(game().stdoutText(), "");
+    const std::string message = game().stderrText();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find("window"), std::string::npos) << message;
+}
