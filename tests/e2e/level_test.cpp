@@ -34,6 +34,21 @@ std::optional<Point> ballCentre(const Image& image, Point pointer, int bottomPx)
     return Point{(left + right) / 2, (top + bottom) / 2};
 }
 
+// A growing half of a wall: a run of its solid red or blue down one pixel column.
+bool growingHalfShown(const Image& image) {
+    const Rgb kFirstHalf{200, 0, 0}, kSecondHalf{0, 0, 200};
+    constexpr int kRunPx = 12;
+    for (int x = kPlayfieldLeftPx; x < image.width; ++x) {
+        int red = 0, blue = 0;
+        for (int y = kPlayfieldTopPx; y < image.height; ++y) {
+            red = nearColor(image.at(x, y), kFirstHalf) ? red + 1 : 0;
+            blue = nearColor(image.at(x, y), kSecondHalf) ? blue + 1 : 0;
+            if (red >= kRunPx || blue >= kRunPx) return true;
+        }
+    }
+    return false;
+}
+
 class LevelTest : public GameTest {
 protected:
     void SetUp() override {
@@ -98,11 +113,16 @@ TEST_F(LevelTest, WallClosesOffTheSideWithoutTheBall) {
         // the middle of the grid, where both halves of a vertical wall are shortest,
         // a few columns further on after each broken wall.
         const int aimX = 330 - 48 * (3 - lives) - kPointerPx / 2, aimY = 240 - kPointerPx / 2;
+        // The other half of a broken wall may still grow; a click now would start only
+        // the missing half.
+        ASSERT_TRUE(
+            waitForScreen(game(), [](const Image& image) { return !growingHalfShown(image); }));
         ASSERT_TRUE(pointUntil(game(), aimX, aimY, [&](const Image& image) {
             const std::optional<Point> at = locateSprite(image, vertical_);
             return at && std::abs(at->x - aimX) <= 12 && std::abs(at->y - aimY) <= 12;
         }));
         ASSERT_TRUE(game().pressButton(1));
+        ASSERT_TRUE(waitForScreen(game(), growingHalfShown)) << "no wall grows from the click";
         // Either the wall completes and closes off a side, or a ball breaks a half.
         ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
             const std::optional<int> shown = shownPercent(image, font());
