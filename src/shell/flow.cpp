@@ -13,8 +13,8 @@ constexpr int kStartLives = 3;
 
 void playOneGame() {
     Player player(kStartLives);
-    while (!finishLevel(player, playGame(&player))) {
-    }
+    bool over = false;
+    while (!over) over = finishLevel(player, playGame(&player));
     // The table is written back whole when it goes, also when the window was closed.
     Highscore table;
     if (closeRequested() || !table.eligible(player.getScore())) return;

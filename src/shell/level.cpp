@@ -26,6 +26,8 @@ constexpr int kStartDelayTicks = 15;
 constexpr int kBannerTicks = 60;
 constexpr int kFilledToWinPercent = 79;
 constexpr int kLevelBuildTries = 10;
+// The level clock: 25 seconds plus 25 per level.
+constexpr int kClockSecondsPerLevel = 25;
 constexpr int kBannerXPx = 100;
 constexpr int kBannerYPx = 100;
 
@@ -96,7 +98,7 @@ int playGame(Player* player) {
     speed_counter = 0;
     if (!waitUntil([] { return speed_counter >= kStartDelayTicks; })) return 1;
     speed_counter = 0;
-    time_left = 25 * player->getLevel() + 25;
+    time_left = kClockSecondsPerLevel * (player->getLevel() + 1);
 
     bool done = false;
     while (!done) {
