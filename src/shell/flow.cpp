@@ -18,9 +18,9 @@ void playOneGame() {
     // The table is written back whole when it goes, also when the window was closed.
     Highscore table;
     if (closeRequested() || !table.eligible(player.getScore())) return;
+    // A window closed during name entry keeps the score with the name typed so far.
     const std::string name = enterName(&player);
-    // A closed window is no confirmed name.
-    if (!closeRequested()) table.addScore(name.c_str(), player.getScore());
+    table.addScore(name.c_str(), player.getScore());
 }
 }  // namespace
 

@@ -22,6 +22,9 @@ struct CloseCase {
     const char* name;
     // Brings the game from its menu to the screen to close; false when it fails.
     std::function<bool(GameHarness&, const GameFont&)> reach;
+    // The name that ends up with the game's score 0 in place of the first "Yo mama" with 0;
+    // empty when no score is entered.
+    const char* keptName;
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
@@ -62,14 +65,17 @@ TEST_P(CloseTest, EndsAtOnceWithTheScoreFileWhole) {
     EXPECT_EQ(game().stdoutText(), "Loading data\nExiting normally\n");
     const auto entries = readScoreFile(fileText(game().workDir() + "/score.kvd"));
     ASSERT_EQ(entries.size(), 10u) << "the score file is not whole";
-    // A name the player never confirmed is not entered.
-    for (const ScoreEntry& e : entries) EXPECT_EQ(e.name, "Yo mama");
+    // A qualifying score being named when the window closes is kept with the name so far.
+    const std::string kept = GetParam().keptName;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].name, i == 0 && !kept.empty() ? kept : "Yo mama") << "entry " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CloseTest,
-    ::testing::Values(CloseCase{"Menu", [](GameHarness&, const GameFont&) { return true; }},
-                      CloseCase{"Level", inLevel}, CloseCase{"NameEntry", inNameEntry}),
+    ::testing::Values(CloseCase{"Menu", [](GameHarness&, const GameFont&) { return true; }, ""},
+                      CloseCase{"Level", inLevel, ""},
+                      CloseCase{"NameEntry", inNameEntry, "B"}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 }  // namespace
