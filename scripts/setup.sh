@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   liballegro4-dev libloadpng4-dev libjpgalleg4-dev
   libfreetype-dev fonts-dejavu-core
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev valgrind
   xvfb xdotool libx11-dev libxtst-dev faketime
 )
 

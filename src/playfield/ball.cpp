@@ -62,7 +62,10 @@ Ball::Side Ball::sideToward(Box* other, bool* inside) const {
     const struct {
         int depth;
         Side side;
-    } depths[] = {{s.c - e, Side::Right}, {h - s.b, Side::Top}, {g - s.a, Side::Left}, {s.d - f, Side::Bottom}};
+    } depths[] = {{s.c - e, Side::Right},
+                  {h - s.b, Side::Top},
+                  {g - s.a, Side::Left},
+                  {s.d - f, Side::Bottom}};
 
     // Strict comparisons: on equal depths the earlier side wins.
     int best = diameter;
@@ -81,8 +84,7 @@ Ball::Side Ball::sideToward(Box* other, bool* inside) const {
     best = diameter;
     side = Side::None;
     for (const auto& candidate : depths) {
-        if (movingToward(candidate.side) && candidate.depth >= 0 &&
-            candidate.depth < best) {
+        if (movingToward(candidate.side) && candidate.depth >= 0 && candidate.depth < best) {
             best = candidate.depth;
             side = candidate.side;
         }

@@ -63,6 +63,7 @@ void Landscape::addBox(Box* box) {
         }
     }
     boxes.emplace_back(box);
+    ++boxesAdded;
 }
 
 Box* Landscape::collide(Box* box) const {
@@ -142,23 +143,4 @@ void Landscape::rebuildBoxes(std::vector<int>& scratch, int col, int row) {
         }
     }
     addBox(new Box(x1 * size, y1 * size, (x2 + 1) * size, (y2 + 1) * size, nullptr));
-}
-
-void Landscape::draw(Bitmap* target) {
-    const int grey = Bitmap::makeColor(128, 128, 128);
-    for (int r = 0; r < mapHeight; ++r) {
-        for (int c = 0; c < mapWidth; ++c) {
-            const int x = c * size;
-            const int y = r * size;
-            if (!map[r * mapWidth + c]) {
-                const int color = Bitmap::makeColor(c % 50 - r % 20 + 128, r % 50 + 128,
-                                                    (r + c) % 50 + 128);
-                target->rectangleFill(x, y, x + size, y + size, color);
-                target->rectangle(x, y, x + size, y + size, grey);
-            } else if (r > 0 && r < mapHeight - 1 && c > 0 && c < mapWidth - 1) {
-                Bitmap block(*picture, (c - 1) * size, (r - 1) * size, size, size);
-                block.Blit(x, y, target);
-            }
-        }
-    }
 }

@@ -50,7 +50,10 @@ public:
     Box* collide(Box* box) const;
     // Wall rectangles in list order.
     const std::vector<std::unique_ptr<Box>>& getBoxes() const { return boxes; }
-    // Empty tiles with a grey outline; picture blocks over interior wall cells.
+    // Empty tiles with a grey outline; picture blocks over interior wall cells. Draws the
+    // same pixels as drawing every cell in scan order, clipped to target, and leaves the
+    // rest of target alone. The interior is kept drawn between calls, so the picture's
+    // block of a cell is read once, when the cell is first drawn filled.
     void draw(Bitmap* target);
     // Replaces every wall box by rectangles grown from the map in scan order.
     void rebuildMap();
@@ -75,6 +78,9 @@ private:
     std::vector<int> scratchFromMap() const;
     void rebuildBoxes(std::vector<int>& scratch, int col, int row);
     std::unique_ptr<Box> cellBox(int col, int row) const;
+    void paintTiles();
+    void revealFilled();
+    void drawBorderOutlines(Bitmap* target) const;
 
     std::vector<std::unique_ptr<Box>> boxes;
     Bitmap* picture;
@@ -84,4 +90,11 @@ private:
     int mapHeight;
     int startFreeBoxes;
     int freeBoxes;
+    // The interior as drawn so far, cell (1, 1) at (0, 0); made by the first draw.
+    std::unique_ptr<Bitmap> drawn;
+    // Per interior cell, [(row - 1) * (mapWidth - 2) + col - 1]: drawn shows its picture.
+    std::vector<char> shownFilled;
+    // Calls of addBox so far, and as of the last draw: cells fill only through addBox.
+    long boxesAdded = 0;
+    long boxesAddedWhenDrawn = -1;
 };

@@ -1,4 +1,6 @@
+#include "shell/flow.h"
 #include "shell/startup.h"
+#include "shell/waiting.h"
 
 #include <allegro.h>
 
@@ -11,12 +13,15 @@ int main() {
                      allegro_error[0] ? allegro_error : "no display could be reached");
         return 1;
     }
+    installCloseButton();
     std::printf("Loading data\n");
     std::fflush(stdout);
 
     DATAFILE* data = load_datafile(kFontDatafile);
     FONT* loaded = fontFromDatafile(data);
     game_font = loaded ? loaded : font;
+
+    runGames();
 
     if (data) unload_datafile(data);
     game_font = font;

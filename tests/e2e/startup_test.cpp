@@ -1,7 +1,8 @@
 // What a player sees of start-up and shutdown: the game opens its window, loads
-// its font and, until there is a menu, shuts down at once with its two lines.
+// its font, shows the menu and, on "Quit", shuts down with its two lines.
 #include "harness/datafile_writer.h"
 #include "harness/game_test.h"
+#include "screens.h"
 
 #include <allegro.h>
 
@@ -57,6 +58,9 @@ TEST_P(StartupTest, OpensTheWindowAndExitsWithItsTwoLines) {
     options.customFontBytes = GetParam().bytes;
     ASSERT_TRUE(launch(options));
     EXPECT_EQ(describeFontFile(game().workDir() + "/pics/fonts.dat"), GetParam().fileIs);
+    ASSERT_TRUE(game().waitForWindow());
+    const GameFont font(game().workDir() + "/pics/fonts.dat");
+    ASSERT_TRUE(clickMenuButton(game(), font, MenuButton::Quit)) << "no menu to quit from";
 
     EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
     EXPECT_EQ(game().stdoutText(), "Loading data\nExiting normally\n");

@@ -36,9 +36,9 @@ std::uint64_t mixBox(std::uint64_t hash, const Box* box) {
 }
 }  // namespace
 
-Simulation::Simulation(const LevelSpec& spec) : clicker(spec.seed) {
-    std::srand(spec.seed);
-    level = std::make_unique<Game>(spec.level, Bitmap(spec.pictureWidth, spec.pictureHeight));
+Simulation::Simulation(const LevelSetup& setup) : clicker(setup.seed) {
+    std::srand(setup.seed);
+    level = std::make_unique<Game>(setup.level, Bitmap(setup.pictureWidth, setup.pictureHeight));
     mouse_b = 0;
     mouse = std::make_unique<Mouse>();
     lostBalls.assign(level->getBalls().size(), false);

@@ -11,7 +11,7 @@
 #include "draw/mouse.h"
 #include "playfield/game.h"
 
-struct LevelSpec {
+struct LevelSetup {
     int level;          // number of balls
     int pictureWidth;   // before fitting into 600 by 400
     int pictureHeight;
@@ -24,7 +24,7 @@ public:
     static constexpr int kStepsPerMinute = 7500; // 125 update steps a second
     static constexpr int kEndPercent = 79;       // the level ends above this
 
-    explicit Simulation(const LevelSpec& spec);
+    explicit Simulation(const LevelSetup& setup);
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 

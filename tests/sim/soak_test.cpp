@@ -16,12 +16,12 @@ struct Outcome {
 
 // Plays each level to maxSteps; the game's own lines (pointer pictures missing here,
 // odd bounces) are kept off the test's output.
-std::vector<Outcome> play(const std::vector<std::pair<std::string, LevelSpec>>& levels,
+std::vector<Outcome> play(const std::vector<std::pair<std::string, LevelSetup>>& levels,
                           int maxSteps) {
     std::vector<Outcome> outcomes;
     testing::internal::CaptureStdout();
-    for (const auto& [name, spec] : levels) {
-        Simulation sim(spec);
+    for (const auto& [name, setup] : levels) {
+        Simulation sim(setup);
         sim.play(maxSteps);
         outcomes.push_back({name, sim.fault(), sim.ballsLost(), sim.ballsDeep()});
     }
@@ -43,7 +43,7 @@ TEST(Soak, InvariantsHoldAndNoBallEscapes) {
         int w, h;
     };
     const Size sizes[] = {{600, 400}, {1280, 1024}, {100, 80}, {37, 300}, {10, 10}};
-    std::vector<std::pair<std::string, LevelSpec>> levels;
+    std::vector<std::pair<std::string, LevelSetup>> levels;
     for (unsigned seed = 1; seed <= 60; ++seed) {
         const Size size = sizes[seed % 5];
         const int level = 1 + static_cast<int>(seed % 20);

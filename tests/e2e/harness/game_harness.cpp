@@ -91,6 +91,12 @@ bool GameHarness::stageData(std::string* error) {
         *error = "cannot copy the game data: " + ec.message();
         return false;
     }
+    for (const auto& [path, bytes] : options_.extraFiles) {
+        if (!writeFile(workDir_ + "/" + path, bytes)) {
+            *error = "cannot write " + path + " into the working folder";
+            return false;
+        }
+    }
     const std::string fontPath = workDir_ + "/pics/fonts.dat";
     switch (options_.fontFile) {
         case GameOptions::FontFile::Generated:
@@ -140,6 +146,14 @@ bool GameHarness::clickAt(int x, int y, int button) {
 }
 
 bool GameHarness::pressKey(unsigned long keysym) { return windowOpen() && x_->pressKey(keysym); }
+
+bool GameHarness::pressButton(int button) {
+    if (!windowOpen()) return false;
+    x_->press(button);
+    return true;
+}
+
+bool GameHarness::closeWindow() { return windowOpen() && x_->requestClose(window_); }
 
 std::optional<Rgb> GameHarness::windowPixel(int x, int y) {
     if (!windowOpen()) return std::nullopt;

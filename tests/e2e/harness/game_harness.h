@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct GameOptions {
     enum class FontFile {
@@ -20,6 +22,9 @@ struct GameOptions {
     std::string customFontBytes;
     // false: the game starts with DISPLAY unset and no X server is started.
     bool display = true;
+    // Written into the working folder before the game starts: a path relative to it
+    // and the file's bytes.
+    std::vector<std::pair<std::string, std::string>> extraFiles;
 };
 
 // The real game binary on an X server of its own, in a fresh working folder that
@@ -49,7 +54,13 @@ public:
     // Pointer and keys, each held down for XClient::kHoldMs. False without a window.
     bool moveTo(int x, int y);
     bool clickAt(int x, int y, int button = 1);
+    // A click where the pointer is, without moving it. A game that draws its own
+    // pointer and follows the pointer's movements (not its place) may see it
+    // elsewhere than the last moveTo: steer by what the window shows, then press.
+    bool pressButton(int button = 1);
     bool pressKey(unsigned long keysym);  // an XK_ value from <X11/keysym.h>
+    // The window's close button, as a window manager passes it on.
+    bool closeWindow();
     // Nothing when the window is gone.
     std::optional<Rgb> windowPixel(int x, int y);
     Image capture();

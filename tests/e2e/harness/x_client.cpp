@@ -172,10 +172,27 @@ void XClient::moveTo(WindowId window, int x, int y) {
 
 void XClient::click(WindowId window, int x, int y, int button) {
     moveTo(window, x, y);
+    press(button);
+}
+
+void XClient::press(int button) {
     XTestFakeButtonEvent(impl_->display, button, True, CurrentTime);
     impl_->syncAndHold();
     XTestFakeButtonEvent(impl_->display, button, False, CurrentTime);
     XSync(impl_->display, False);
+}
+
+bool XClient::requestClose(WindowId window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(impl_->display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(impl_->display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    ErrorTrap trap(impl_->display);
+    XSendEvent(impl_->display, window, False, NoEventMask, &e);
+    return !trap.failed();
 }
 
 bool XClient::pressKey(unsigned long keysym) {

@@ -43,8 +43,14 @@ public:
     // outside to the window's middle, so that the window sees it enter.
     void focus(WindowId window);
     void moveTo(WindowId window, int x, int y);
+    // Holds the button (1 left, 2 middle, 3 right) down for kHoldMs where the
+    // pointer is, without moving it.
+    void press(int button);
     // Moves there, holds the button (1 left, 2 middle, 3 right) down for kHoldMs.
     void click(WindowId window, int x, int y, int button);
+    // Asks the window to close, as a window manager's close button does
+    // (WM_DELETE_WINDOW). False when the window is gone.
+    bool requestClose(WindowId window);
     // Holds the key down for kHoldMs, with Shift when the keysym needs it.
     // keysym: an XK_ value from <X11/keysym.h>. False when no key makes it.
     bool pressKey(unsigned long keysym);

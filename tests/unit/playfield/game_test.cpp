@@ -79,7 +79,8 @@ TEST(Game, ShrinksThePictureToFitAndCopiesSmallerOnes) {
     struct Case {
         int w, h, columns, rows;
     };
-    for (const Case& c : {Case{1200, 800, 52, 35}, Case{800, 600, 46, 35}, Case{500, 300, 43, 27}}) {
+    const Case cases[] = {{1200, 800, 52, 35}, {800, 600, 46, 35}, {500, 300, 43, 27}};
+    for (const Case& c : cases) {
         Game game(0, Bitmap(c.w, c.h));
         EXPECT_EQ(game.getLandscape()->getMapWidth(), c.columns) << c.w;
         EXPECT_EQ(game.getLandscape()->getMapHeight(), c.rows) << c.w;
@@ -91,23 +92,22 @@ TEST(Game, FailedPictureCopyLeavesAnInertLevel) {
     const int next = std::rand();
     std::srand(9);
     Pointer pointer;
-    for (BITMAP* none : {static_cast<BITMAP*>(nullptr)}) {
-        auto game = std::make_unique<Game>(3, Bitmap(none));
-        EXPECT_TRUE(game->error());
-        EXPECT_EQ(game->getLandscape(), nullptr);
-        EXPECT_TRUE(game->getBalls().empty());
-        EXPECT_EQ(game->percentFilled(), 0);
-        pointer.click(100, 100);
-        EXPECT_FALSE(step(*game, pointer));
-        Bitmap target(20, 20);
-        target.fill(5);
-        game->Draw(&target);
-        EXPECT_EQ(getpixel(target.getBitmap(), 10, 10), 5);
-        game.reset();
-    }
+    auto game = std::make_unique<Game>(3, Bitmap(static_cast<BITMAP*>(nullptr)));
+    EXPECT_TRUE(game->error());
+    EXPECT_EQ(game->getLandscape(), nullptr);
+    EXPECT_TRUE(game->getBalls().empty());
+    EXPECT_EQ(game->percentFilled(), 0);
+    pointer.click(100, 100);
+    EXPECT_FALSE(step(*game, pointer));
+    Bitmap target(20, 20);
+    target.fill(5);
+    game->Draw(&target);
+    EXPECT_EQ(getpixel(target.getBitmap(), 10, 10), 5);
+    game.reset();
     EXPECT_EQ(std::rand(), next) << "no random number drawn";
     EXPECT_EQ(pointer.get()->getEvent(), Mouse::kLeftPress) << "the click is left alone";
-    Game sliver(1, Bitmap(5000, 3));
+
+    Game sliver(1, Bitmap(5000, 3));  // fits as no rows at all
     EXPECT_TRUE(sliver.error());
 }
 
@@ -194,7 +194,8 @@ TEST(Game, IgnoresClicksOffTheMapRightPressesAndClicksWhileBothGrow) {
     const Rect second = rectOf(game.getSecond()->getBox());
     pointer.click(400, 150);
     step(game, pointer);
-    EXPECT_EQ(rectOf(game.getFirst()->getBox()), (Rect{first[0] - 1, first[1], first[2], first[3]}));
+    EXPECT_EQ(rectOf(game.getFirst()->getBox()),
+              (Rect{first[0] - 1, first[1], first[2], first[3]}));
     EXPECT_EQ(rectOf(game.getSecond()->getBox()),
               (Rect{second[0], second[1], second[2] + 1, second[3]}));
     EXPECT_EQ(pointer.get()->getEvent(), Mouse::kNoEvent) << "the click was used up";

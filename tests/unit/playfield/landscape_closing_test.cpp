@@ -243,7 +243,8 @@ TEST(AreaClosing, FloodVisitsCellsInTheOrderOfTheRecursion) {
     for (const auto& start : std::vector<std::pair<int, int>>{{1, 1}, {9, 7}, {5, 3}}) {
         std::vector<int> scratch(w * h), reference(w * h);
         for (int r = 0; r < h; ++r)
-            for (int c = 0; c < w; ++c) scratch[r * w + c] = reference[r * w + c] = grid.getMap(c, r) ? 1 : 0;
+            for (int c = 0; c < w; ++c)
+                scratch[r * w + c] = reference[r * w + c] = grid.getMap(c, r) ? 1 : 0;
         std::vector<Rect> expected;
         recursiveFlood(expected, reference, w, h, start.first, start.second);
         std::vector<Rect> visited;

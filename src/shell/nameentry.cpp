@@ -1,0 +1,53 @@
+#include "shell/nameentry.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+
+#include "draw/bitmap.h"
+#include "shell/namekeys.h"
+#include "shell/startup.h"
+#include "shell/waiting.h"
+
+namespace {
+constexpr int kLeftPx = 50;
+constexpr int kScoreYPx = 100;
+constexpr int kPromptYPx = 200;
+constexpr int kLineBytes = 512;
+}  // namespace
+
+std::string enterName(Player* player) {
+    Bitmap screenSurface(screen);
+    const int background = Bitmap::makeColor(16, 16, 64);
+    const int white = Bitmap::makeColor(255, 255, 255);
+
+    // The pointer stays shown; the library draws it onto the screen and puts back
+    // what it covered when it moves, so it is hidden while the screen is drawn on.
+    vsync();
+    scare_mouse();
+    screenSurface.fill(background);
+    screenSurface.printf(kLeftPx, kScoreYPx, white, game_font, "Score: %d", player->getScore());
+    screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: ");
+    unscare_mouse();
+    clear_keybuf();
+
+    std::string name;
+    bool done = false;
+    while (!done && waitUntil([] { return keypressed() != 0; })) {
+        int scancode = 0;
+        const int character = ureadkey(&scancode);
+        char oldLine[kLineBytes];
+        std::snprintf(oldLine, sizeof oldLine, "Enter your name: %s", name.c_str());
+        done = applyNameKey(name, scancode, character);
+
+        // Only the prompt line is redrawn, erased as wide as its previous text.
+        vsync();
+        scare_mouse();
+        screenSurface.rectangleFill(kLeftPx, kPromptYPx, kLeftPx + text_length(game_font, oldLine),
+                                    kPromptYPx + text_height(game_font), background);
+        screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: %s",
+                             name.c_str());
+        unscare_mouse();
+    }
+    return name;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Appends to list the names (without folder) of the entries matching the wildcard
+// pattern that are regular files the player can read. Folders and hidden files are
+// left out; read-only files are found like any other.
+void getAllMusic(std::vector<std::string>& list, const char* pattern);
+
+// The picture candidates in folder: its .png, then .tga, .bmp, .pcx and .lbm files.
+std::vector<std::string> listPictures(const std::string& folder);
+
+// "./pics/" followed by a picture file chosen at random (one rnd draw, every
+// candidate equally likely), or "" when "./pics" holds none. The text lives in a
+// buffer that the next call overwrites.
+const char* getPicture();

@@ -1,0 +1,81 @@
+// The window's close button ends the game from any screen at once and cleanly.
+#include "harness/files.h"
+#include "harness/game_test.h"
+#include "score_file.h"
+#include "screens.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::chrono::milliseconds kCloseWithinMs{1000};
+
+struct CloseCase {
+    const char* name;
+    // Brings the game from its menu to the screen to close; false when it fails.
+    std::function<bool(GameHarness&, const GameFont&)> reach;
+    // The name that ends up with the game's score 0 in place of the first "Yo mama" with 0;
+    // empty when no score is entered.
+    const char* keptName;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+bool inLevel(GameHarness& game, const GameFont& font) {
+    return clickMenuButton(game, font, MenuButton::NewGame) &&
+           waitForScreen(game, [&](const Image& image) {
+               return showsStatus(image, font, {3, 0, 0, 1, -1});
+           });
+}
+
+bool inNameEntry(GameHarness& game, const GameFont& font) {
+    for (const auto& entry : fs::directory_iterator(game.workDir() + "/pics"))
+        if (entry.path().extension() != ".dat") fs::remove(entry.path());
+    return clickMenuButton(game, font, MenuButton::NewGame) &&
+           waitForScreen(game, [&](const Image& image) {
+               return showsNameEntry(image, font, 0, "");
+           }) &&
+           game.pressKey(XK_B) &&
+           waitForScreen(game, [&](const Image& image) {
+               return showsNameEntry(image, font, 0, "B");
+           });
+}
+
+class CloseTest : public GameTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, EndsAtOnceWithTheScoreFileWhole) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(game().waitForWindow());
+    const GameFont font(game().workDir() + "/pics/fonts.dat");
+    ASSERT_TRUE(waitForMenu(game(), font));
+    ASSERT_TRUE(GetParam().reach(game(), font));
+
+    ASSERT_TRUE(game().closeWindow());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(game().waitForExit(kCloseWithinMs).describe(), "exit code 0");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kCloseWithinMs);
+    EXPECT_EQ(game().stdoutText(), "Loading data\nExiting normally\n");
+    const auto entries = readScoreFile(fileText(game().workDir() + "/score.kvd"));
+    ASSERT_EQ(entries.size(), 10u) << "the score file is not whole";
+    // A qualifying score being named when the window closes is kept with the name so far.
+    const std::string kept = GetParam().keptName;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].name, i == 0 && !kept.empty() ? kept : "Yo mama") << "entry " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CloseTest,
+    ::testing::Values(CloseCase{"Menu", [](GameHarness&, const GameFont&) { return true; }, ""},
+                      CloseCase{"Level", inLevel, ""},
+                      CloseCase{"NameEntry", inNameEntry, "B"}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,138 @@
+// A level as the player meets it after "New Game": the status line, a moving ball,
+// the pointer's two pictures and a wall that closes off the side without the ball.
+#include "harness/game_test.h"
+#include "screens.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kPlayfieldLeftPx = 30, kPlayfieldTopPx = 30;
+constexpr int kPointerPx = 32;
+constexpr int kBallPx = 12;
+
+// The middle of the single ball: the near-white pixels on the playfield outside the
+// pointer's picture, when they fit in one ball's square.
+std::optional<Point> ballCentre(const Image& image, Point pointer, int bottomPx) {
+    int left = image.width, top = image.height, right = -1, bottom = -1;
+    for (int y = kPlayfieldTopPx; y < bottomPx; ++y)
+        for (int x = kPlayfieldLeftPx; x < image.width; ++x) {
+            const bool underPointer = x >= pointer.x && x < pointer.x + kPointerPx &&
+                                      y >= pointer.y && y < pointer.y + kPointerPx;
+            const Rgb c = image.at(x, y);
+            if (underPointer || c.r < 240 || c.g < 240 || c.b < 240) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (right < 0 || right - left >= kBallPx || bottom - top >= kBallPx) return std::nullopt;
+    return Point{(left + right) / 2, (top + bottom) / 2};
+}
+
+// A growing half of a wall: a run of its solid red or blue down one pixel column.
+bool growingHalfShown(const Image& image) {
+    const Rgb kFirstHalf{200, 0, 0}, kSecondHalf{0, 0, 200};
+    constexpr int kRunPx = 12;
+    for (int x = kPlayfieldLeftPx; x < image.width; ++x) {
+        int red = 0, blue = 0;
+        for (int y = kPlayfieldTopPx; y < image.height; ++y) {
+            red = nearColor(image.at(x, y), kFirstHalf) ? red + 1 : 0;
+            blue = nearColor(image.at(x, y), kSecondHalf) ? blue + 1 : 0;
+            if (red >= kRunPx || blue >= kRunPx) return true;
+        }
+    }
+    return false;
+}
+
+class LevelTest : public GameTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(game().waitForWindow());
+        font_ = std::make_unique<GameFont>(game().workDir() + "/pics/fonts.dat");
+        vertical_ = loadSprite(game().workDir() + "/mice/vert.bmp");
+        horizontal_ = loadSprite(game().workDir() + "/mice/hori.bmp");
+        ASSERT_FALSE(vertical_.empty());
+        ASSERT_FALSE(horizontal_.empty());
+        ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
+    }
+    const GameFont& font() { return *font_; }
+    int statusTop() { return 479 - font().height(); }
+
+    std::unique_ptr<GameFont> font_;
+    Image vertical_, horizontal_;
+};
+
+TEST_F(LevelTest, StatusLineBallAndPointer) {
+    // The clock is set to 50 at a moment of its own, so its first tick can come before
+    // the first capture: 49 is the same start seen a little late.
+    int seconds = -1;
+    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        for (int s : {50, 49})
+            if (showsStatus(image, font(), {3, 0, 0, 1, s})) seconds = s;
+        return seconds > 0 || showsStatus(image, font(), {3, 0, 0, 1, -1});
+    }));
+    EXPECT_GE(seconds, 49) << "no status line with 3 lives, score 0, 0 per cent, level 1 and "
+                              "50 seconds";
+
+    std::optional<Point> pointer, first, later;
+    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        pointer = locateSprite(image, vertical_);
+        first = pointer ? ballCentre(image, *pointer, statusTop()) : std::nullopt;
+        return first.has_value();
+    })) << "no single ball beside the vertical pointer";
+    EXPECT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        later = ballCentre(image, *pointer, statusTop());
+        return later && std::abs(later->x - first->x) + std::abs(later->y - first->y) >= 3;
+    })) << "the ball does not move";
+
+    ASSERT_TRUE(game().pressButton(3));
+    EXPECT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        return locateSprite(image, horizontal_).has_value();
+    })) << "a right click does not switch to the horizontal pointer";
+    ASSERT_TRUE(game().pressButton(3));
+    EXPECT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        return locateSprite(image, vertical_).has_value();
+    })) << "a second right click does not switch back";
+}
+
+TEST_F(LevelTest, WallClosesOffTheSideWithoutTheBall) {
+    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        return showsStatus(image, font(), {3, 0, 0, 1, -1});
+    }));
+    // A lone wall is a few per cent; a closed-off side is a large share.
+    constexpr int kClosedOffPercent = 15;
+    int percent = 0;
+    for (int lives = 3; lives > 0 && percent < kClosedOffPercent; --lives) {
+        // The click takes effect in the middle of the pointer's picture: aim that near
+        // the middle of the grid, where both halves of a vertical wall are shortest,
+        // a few columns further on after each broken wall.
+        const int aimX = 330 - 48 * (3 - lives) - kPointerPx / 2, aimY = 240 - kPointerPx / 2;
+        // The other half of a broken wall may still grow; a click now would start only
+        // the missing half.
+        ASSERT_TRUE(
+            waitForScreen(game(), [](const Image& image) { return !growingHalfShown(image); }));
+        ASSERT_TRUE(pointUntil(game(), aimX, aimY, [&](const Image& image) {
+            const std::optional<Point> at = locateSprite(image, vertical_);
+            return at && std::abs(at->x - aimX) <= 12 && std::abs(at->y - aimY) <= 12;
+        }));
+        ASSERT_TRUE(game().pressButton(1));
+        ASSERT_TRUE(waitForScreen(game(), growingHalfShown)) << "no wall grows from the click";
+        // Either the wall completes and closes off a side, or a ball breaks a half.
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            const std::optional<int> shown = shownPercent(image, font());
+            if (shown) percent = *shown;
+            return percent >= kClosedOffPercent || showsText(image, font(), 1, 1,
+                                            "Lives: " + std::to_string(lives - 1), kGrey,
+                                            kBackground);
+        }));
+    }
+    EXPECT_GE(percent, kClosedOffPercent) << "the side without the ball was not filled";
+}
+
+}  // namespace
