@@ -33,7 +33,7 @@ constexpr int kBallSeparationPx = 8;
 // A growing half is a solid bar: at least this share of its bounding box.
 constexpr int kBarSolidPercent = 90;
 
-enum class Ink : unsigned char { Other, White, Red, Blue };
+enum class Ink : unsigned char { Other, White, Red, Blue, Hidden };
 
 Ink inkOf(const Rgb& p) {
     if (p.r >= 240 && p.g >= 240 && p.b >= 240) return Ink::White;
@@ -89,11 +89,12 @@ struct Area {
 class Reader {
 public:
     // Only the playfield's pixels are inked: nothing above or left of it matters.
-    explicit Reader(const Image& window) : window(window), ink(window.pixels.size(), Ink::Other) {
+    Reader(const Image& window, const std::vector<char>& hidden)
+        : window(window), ink(window.pixels.size(), Ink::Other) {
         for (int y = kOriginY; y < window.height; ++y)
             for (int x = kOriginX; x < window.width; ++x) {
                 const size_t i = static_cast<size_t>(y) * window.width + x;
-                ink[i] = inkOf(window.pixels[i]);
+                ink[i] = i < hidden.size() && hidden[i] ? Ink::Hidden : inkOf(window.pixels[i]);
             }
     }
 
@@ -232,7 +233,7 @@ private:
         int white = 0;
         for (int y = y0; y < std::min(y0 + PlayfieldView::kBallPx, window.height); ++y)
             for (int x = x0; x < std::min(x0 + PlayfieldView::kBallPx, window.width); ++x) {
-                if (disc.covers[y - y0][x - x0]) continue;
+                if (disc.covers[y - y0][x - x0] || inkAt(x, y) == Ink::Hidden) continue;
                 ++ring;
                 if (inkAt(x, y) == Ink::White)
                     ++white;
@@ -258,10 +259,10 @@ PlayfieldView::PlayfieldView(int columns, int rows, std::vector<bool> empty,
     empty_.resize(static_cast<size_t>(columns_) * rows_, false);
 }
 
-PlayfieldView PlayfieldView::read(const Image& window) {
+PlayfieldView PlayfieldView::read(const Image& window, const std::vector<char>& hidden) {
     PlayfieldView view;
     if (window.width <= kOriginX + 2 * kCell || window.height <= kOriginY + 2 * kCell) return view;
-    const Reader reader(window);
+    const Reader reader(window, hidden);
     const auto [interiorColumns, interiorRows] = reader.interiorSize();
     if (interiorColumns == 0 || interiorRows == 0) return view;
     view.columns_ = interiorColumns + 2;
@@ -288,6 +289,12 @@ PlayfieldView PlayfieldView::read(const Image& window) {
                 }
             if (empty * 2 >= cells) view.growing_.push_back(bar);
         }
+    return view;
+}
+
+PlayfieldView PlayfieldView::withBalls(std::vector<SeenBall> balls) const {
+    PlayfieldView view = *this;
+    view.balls_ = std::move(balls);
     return view;
 }
 

@@ -30,13 +30,18 @@ public:
     static constexpr int kBallPx = 12;
 
     // Reads a picture of the 640 by 480 window. found() is false when no playfield shows.
-    static PlayfieldView read(const Image& window);
+    // hidden: empty, or a flag per window pixel, row by row, for pixels that something
+    // else covers (the pointer); those say nothing about cells, balls or walls.
+    static PlayfieldView read(const Image& window, const std::vector<char>& hidden = {});
 
     PlayfieldView() = default;
     // A view from known cells, for planning tests. columns and rows count the border
     // ring; empty holds columns * rows flags, row by row; border flags are ignored.
     PlayfieldView(int columns, int rows, std::vector<bool> empty, std::vector<SeenBall> balls,
                   std::vector<SeenWall> growing = {});
+
+    // The same cells and walls with other balls.
+    PlayfieldView withBalls(std::vector<SeenBall> balls) const;
 
     bool found() const { return columns_ > 2 && rows_ > 2; }
     // Cells across and down, the border ring included.

@@ -9,17 +9,8 @@ constexpr int kStrayPerInkedPercent = 10;
 constexpr char kDigits[] = "0123456789";
 }  // namespace
 
-ScreenText::ScreenText(const std::string& datafilePath)
-    : data(load_datafile(datafilePath.c_str())) {
-    if (!data) return;
-    for (int i = 0; i <= kFontObject; ++i)
-        if (data[i].type == DAT_END) return;
-    if (data[kFontObject].type == DAT_FONT) font = static_cast<FONT*>(data[kFontObject].dat);
-}
-
-ScreenText::~ScreenText() {
-    if (data) unload_datafile(data);
-}
+// The library's text calls take fonts as modifiable, though they only read them.
+ScreenText::ScreenText(const FONT* font) : font(const_cast<FONT*>(font)) {}
 
 int ScreenText::width(const std::string& text) const { return text_length(font, text.c_str()); }
 
@@ -63,7 +54,6 @@ int ScreenText::match(const Image& window, int x, int y, const Glyph& g, Rgb col
 
 bool ScreenText::shows(const Image& window, int x, int y, const std::string& text,
                        Rgb colour) const {
-    if (!ok()) return false;
     for (char c : text) {
         const Glyph& g = glyph(c);
         if (match(window, x, y, g, colour) < 0) return false;
@@ -90,7 +80,6 @@ std::optional<Rgb> ScreenText::firstInkColour(const Image& window, int x, int y,
 std::optional<std::vector<long>> ScreenText::read(const Image& window, int x, int y,
                                                   const std::string& format,
                                                   std::optional<Rgb> colour) const {
-    if (!ok()) return std::nullopt;
     // The plain text of the format, up to each field.
     std::vector<std::string> plain(1);
     for (size_t i = 0; i < format.size(); ++i) {

@@ -15,16 +15,11 @@
 // has the text's colour and the others show what lies under the text.
 class ScreenText {
 public:
-    static constexpr int kFontObject = 22;
-
-    // Loads the font: object 22 of the datafile at datafilePath. ok() is false when the
-    // file cannot be read or holds no font there.
-    explicit ScreenText(const std::string& datafilePath);
-    ~ScreenText();
+    // font: the game's font, borrowed; it must outlive this reader.
+    explicit ScreenText(const FONT* font);
     ScreenText(const ScreenText&) = delete;
     ScreenText& operator=(const ScreenText&) = delete;
 
-    bool ok() const { return font != nullptr; }
     int width(const std::string& text) const;
     int height() const;
 
@@ -52,7 +47,6 @@ private:
     std::optional<Rgb> firstInkColour(const Image& window, int x, int y,
                                       const std::string& text) const;
 
-    DATAFILE* data = nullptr;
-    FONT* font = nullptr;
+    FONT* font;
     mutable std::map<char, Glyph> glyphs;
 };

@@ -137,6 +137,15 @@ std::vector<std::vector<CoursePoint>> coursesOf(const PlayfieldView& view,
 }
 }  // namespace
 
+bool wallAtRisk(const PlayfieldView& view, const std::vector<BallMotion>& balls,
+                const WallChoice& wall, const ClickDelay& delay, int marginPx) {
+    const Candidate c = candidateAt(view, wall.col, wall.row, wall.vertical);
+    const int steps = delay.latestSteps + std::max(c.halves[0].steps, c.halves[1].steps);
+    const auto courses = coursesOf(view, balls, steps);
+    return halfAtRisk(c.halves[0], delay, courses, marginPx) ||
+           halfAtRisk(c.halves[1], delay, courses, marginPx);
+}
+
 std::optional<WallChoice> chooseWall(const PlayfieldView& view,
                                      const std::vector<BallMotion>& balls, bool pointerVertical,
                                      const PlanSettings& settings) {
@@ -175,7 +184,7 @@ std::optional<WallChoice> chooseHit(const PlayfieldView& view,
                                     const PlanSettings& settings) {
     if (balls.empty() || balls.front().ways.empty()) return std::nullopt;
     const BallMotion& ball = balls.front();
-    const int when = (settings.sameDirection.earliestSteps + settings.sameDirection.latestSteps) / 2;
+    const int when = (settings.confirm.earliestSteps + settings.confirm.latestSteps) / 2;
     CoursePoint then{ball.at.x, ball.at.y};
     if (ball.ways.size() == 1 && when > 0) {
         const BallMotion::Way way = ball.ways.front();

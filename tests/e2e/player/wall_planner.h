@@ -32,9 +32,13 @@ struct ClickDelay {
 };
 
 struct PlanSettings {
-    ClickDelay sameDirection{0, 20};
-    ClickDelay afterFlip{12, 34};  // the pointer is turned with a right click first
-    int marginPx = 2;              // kept between a ball's predicted square and a half
+    // From the frame a wall is chosen on to its start: the pointer is moved there, and
+    // seen there, before the click.
+    ClickDelay sameDirection{10, 36};
+    ClickDelay afterFlip{22, 50};  // the pointer is turned with a right click first
+    // From the frame that shows the pointer in place to the start of the wall.
+    ClickDelay confirm{0, 20};
+    int marginPx = 2;  // kept between a ball's predicted square and a half
 };
 
 // Of the walls that no ball can touch while they grow, whenever within its delay the
@@ -44,8 +48,14 @@ std::optional<WallChoice> chooseWall(const PlayfieldView& view,
                                      const std::vector<BallMotion>& balls, bool pointerVertical,
                                      const PlanSettings& settings);
 
-// A wall across the first ball's way, where it will be when the click takes effect: a
-// ball that runs into a growing half costs a life. Nothing when there is no ball.
+// Whether a ball may touch a half of the wall while it grows, whenever within the
+// delay its click takes effect.
+bool wallAtRisk(const PlayfieldView& view, const std::vector<BallMotion>& balls,
+                const WallChoice& wall, const ClickDelay& delay, int marginPx);
+
+// A wall across the first ball's way, where it will be when a click confirmed now
+// takes effect: a ball that runs into a growing half costs a life. Nothing when there
+// is no ball.
 std::optional<WallChoice> chooseHit(const PlayfieldView& view,
                                     const std::vector<BallMotion>& balls, bool pointerVertical,
                                     const PlanSettings& settings);

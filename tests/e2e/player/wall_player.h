@@ -15,10 +15,17 @@ public:
 
     explicit WallPlayer(Aim aim, PlanSettings settings = {});
 
-    // A new level: the pointer shows vertical again and no ball is known.
-    void newLevel();
-    // Reads the next frame of the level; a wall to start now, or nothing to wait.
+    // A new level with this many balls: the pointer shows vertical again and no ball's
+    // way is known.
+    void newLevel(int balls);
+    // Reads the next frame of the level; a wall to start, or nothing to wait. Nothing
+    // either while the frame shows fewer balls than the level has (one hidden).
     std::optional<WallChoice> next(const PlayfieldView& view);
+    // Reads a newer frame, with the pointer in place for the choice: whether to click
+    // now. Filling clicks while no ball can reach the wall; hitting always. Only the
+    // balls are read: the cells have not changed since the choice, and the pointer
+    // covers some of them now.
+    bool confirm(const PlayfieldView& view, const WallChoice& choice);
     // The click for the choice was made, after a right click when its direction was not
     // the pointer's.
     void clicked(const WallChoice& choice) { vertical = choice.vertical; }
@@ -28,5 +35,7 @@ private:
     Aim aim;
     PlanSettings settings;
     BallTracker tracker;
+    PlayfieldView chosenOn;  // the frame of the last choice
+    int ballsInLevel = 1;
     bool vertical = true;
 };

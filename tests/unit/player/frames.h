@@ -84,6 +84,22 @@ inline bool step(Game& game, Pointer& pointer) {
     return game.runGame(pointer.get(), PlayfieldView::kOriginXPx, PlayfieldView::kOriginYPx);
 }
 
+// The game's font, object 22 of its datafile; null when the file cannot be read.
+class GameFontFile {
+public:
+    GameFontFile()
+        : data(load_datafile((std::string(GAME_DATA_ROOT) + "/pics/fonts.dat").c_str())) {}
+    ~GameFontFile() {
+        if (data) unload_datafile(data);
+    }
+    GameFontFile(const GameFontFile&) = delete;
+    GameFontFile& operator=(const GameFontFile&) = delete;
+    FONT* font() const { return data ? static_cast<FONT*>(data[22].dat) : nullptr; }
+
+private:
+    DATAFILE* data;
+};
+
 inline std::string picturePath(const char* name) {
     return std::string(GAME_DATA_ROOT) + "/pics/" + name;
 }

@@ -134,18 +134,17 @@ TEST(PlayfieldView, SeesNoPlayfieldOnAPlainScreen) {
 // The game lays fading texts over the playfield; the tiles and balls under them still
 // read as tiles and balls.
 TEST(PlayfieldView, SeesThroughAFadingText) {
-    DATAFILE* data = load_datafile((std::string(GAME_DATA_ROOT) + "/pics/fonts.dat").c_str());
-    ASSERT_NE(data, nullptr);
-    FONT* gameFont = static_cast<FONT*>(data[22].dat);
+    const GameFontFile file;
+    ASSERT_NE(file.font(), nullptr);
     std::srand(5);
     Game game(4, Bitmap(picturePath("marble.png").c_str()));
     Frame frame;
     Bitmap& back = frame.draw(game);
     const char* text = "Tuesdays don't start much worse than this.";
     for (const Box* ball : game.getBalls()) {
-        Bitmap sprite(text_length(gameFont, text), text_height(gameFont));
+        Bitmap sprite(text_length(file.font(), text), text_height(file.font()));
         sprite.fill(Bitmap::kMaskColor);
-        sprite.printf(0, 0, Bitmap::makeColor(250, 240, 255), gameFont, "%s", text);
+        sprite.printf(0, 0, Bitmap::makeColor(250, 240, 255), file.font(), "%s", text);
         set_trans_blender(0, 0, 0, 244);
         sprite.drawTrans(ball->getX1() + PlayfieldView::kOriginXPx - 20,
                          ball->getY1() + PlayfieldView::kOriginYPx, &back);
@@ -153,7 +152,6 @@ TEST(PlayfieldView, SeesThroughAFadingText) {
     const PlayfieldView view = PlayfieldView::read(imageOf(back));
     EXPECT_EQ(cellsText(view), cellsText(game));
     EXPECT_EQ(ballsOf(view), ballsOf(game));
-    unload_datafile(data);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 namespace {
 
-const std::string kFontFile = std::string(GAME_DATA_ROOT) + "/pics/fonts.dat";
-
 struct TextCase {
     const char* name;
     const char* drawn;   // what the game prints
@@ -27,17 +25,15 @@ class ScreenTextTest : public ::testing::TestWithParam<TextCase> {};
 // Texts printed over a level's frame the way the game prints them.
 TEST_P(ScreenTextTest, ReadsTheNumbersOfAPrintedLine) {
     const TextCase& c = GetParam();
-    ScreenText text(kFontFile);
-    ASSERT_TRUE(text.ok());
-    DATAFILE* data = load_datafile(kFontFile.c_str());
-    ASSERT_NE(data, nullptr);
+    const GameFontFile file;
+    ASSERT_NE(file.font(), nullptr);
+    const ScreenText text(file.font());
     std::srand(3);
     Game game(2, Bitmap(picturePath("islands.png").c_str()));
     Frame frame;
     Bitmap& back = frame.draw(game);
-    back.printf(c.x, c.y, Bitmap::makeColor(c.colour.r, c.colour.g, c.colour.b),
-                static_cast<FONT*>(data[ScreenText::kFontObject].dat), "%s", c.drawn);
-    unload_datafile(data);
+    back.printf(c.x, c.y, Bitmap::makeColor(c.colour.r, c.colour.g, c.colour.b), file.font(),
+                "%s", c.drawn);
 
     EXPECT_EQ(text.read(imageOf(back), c.x, c.y, c.format, c.colourToRead), c.numbers);
 }
@@ -63,25 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 TEST(ScreenText, TellsWhichTextShows) {
-    ScreenText text(kFontFile);
-    DATAFILE* data = load_datafile(kFontFile.c_str());
-    ASSERT_NE(data, nullptr);
+    const GameFontFile file;
+    ASSERT_NE(file.font(), nullptr);
+    const ScreenText text(file.font());
     Bitmap screen(kWindowWidthPx, kWindowHeightPx);
     screen.fill(Bitmap::makeColor(16, 16, 64));
-    screen.printf(50, 200, Bitmap::makeColor(255, 255, 255),
-                  static_cast<FONT*>(data[ScreenText::kFontObject].dat), "Enter your name: %s",
+    screen.printf(50, 200, Bitmap::makeColor(255, 255, 255), file.font(), "Enter your name: %s",
                   "Ann");
-    unload_datafile(data);
     const Image image = imageOf(screen);
     const Rgb white{255, 255, 255};
     EXPECT_TRUE(text.shows(image, 50, 200, "Enter your name: Ann", white));
     EXPECT_FALSE(text.shows(image, 50, 200, "Enter your name: Anne", white));
     EXPECT_FALSE(text.shows(image, 50, 200, "Enter your name: Ann", {200, 0, 0}));
     EXPECT_FALSE(text.shows(image, 51, 200, "Enter your name: Ann", white));
-}
-
-TEST(ScreenText, IsNotOkWithoutTheFont) {
-    EXPECT_FALSE(ScreenText("no/such/fonts.dat").ok());
 }
 
 }  // namespace

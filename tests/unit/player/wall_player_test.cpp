@@ -21,9 +21,10 @@ struct Outcome {
     int steps = 0;
 };
 
-// Plays a real level in memory as the game's loop runs it, a frame per tick. The
-// player reads each frame; its click lands a random number of steps later, within the
-// delay it plans for, as it would through a window.
+// Plays a real level in memory as the game's loop runs it, a frame per tick, the way the
+// player plays through a window: it chooses a wall on one frame, its pointer needs one
+// to three frames to get there (two more after a right click), it confirms on the frame
+// it sees the pointer in place, and the click lands within the delay it plans for.
 Outcome playLevel(unsigned seed, int balls, WallPlayer::Aim aim, int maxSteps) {
     std::srand(seed);
     Game game(balls, Bitmap(picturePath("glass.png").c_str()));
@@ -31,25 +32,41 @@ Outcome playLevel(unsigned seed, int balls, WallPlayer::Aim aim, int maxSteps) {
     Frame frame;
     const PlanSettings settings;
     WallPlayer player(aim, settings);
-    std::mt19937 delays(seed);
+    player.newLevel(balls);
+    std::mt19937 random(seed);
+    auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     Outcome outcome;
+    std::optional<WallChoice> chosen;
+    int confirmTick = 0;
+    int tick = 0;
     int clickStep = -1;
-    WallChoice pending;
     while (outcome.steps < maxSteps && outcome.livesLost < kLives && game.percentFilled() <= 79) {
         for (int i = 0; i < kStepsPerTick; ++i, ++outcome.steps) {
-            if (outcome.steps == clickStep) pointer.wall(pending.col, pending.row, pending.vertical);
+            if (outcome.steps == clickStep) pointer.wall(chosen->col, chosen->row, chosen->vertical);
             if (step(game, pointer)) ++outcome.livesLost;
         }
-        const std::optional<WallChoice> choice =
-            player.next(PlayfieldView::read(imageOf(frame.draw(game))));
-        if (!choice || clickStep > outcome.steps) continue;
-        const ClickDelay& delay = choice->vertical == player.pointerVertical()
-                                      ? settings.sameDirection
-                                      : settings.afterFlip;
-        clickStep = outcome.steps + std::uniform_int_distribution<int>(
-                                        delay.earliestSteps, delay.latestSteps)(delays);
-        pending = *choice;
-        player.clicked(*choice);
+        ++tick;
+        const PlayfieldView view = PlayfieldView::read(imageOf(frame.draw(game)));
+        if (clickStep >= outcome.steps) continue;
+        if (!chosen || clickStep >= 0) {
+            clickStep = -1;
+            chosen = player.next(view);
+            if (chosen)
+                confirmTick =
+                    tick + between(1, 3) + (chosen->vertical == player.pointerVertical() ? 0 : 2);
+        } else if (tick == confirmTick) {
+            if (player.confirm(view, *chosen)) {
+                clickStep = outcome.steps + between(settings.confirm.earliestSteps,
+                                                    settings.confirm.latestSteps);
+                player.clicked(*chosen);
+            } else {
+                chosen.reset();
+            }
+        } else {
+            player.next(view);
+        }
     }
     outcome.percent = game.percentFilled();
     return outcome;
