@@ -53,10 +53,12 @@ int ScreenText::match(const Image& window, int x, int y, const Glyph& g, Rgb col
 }
 
 bool ScreenText::shows(const Image& window, int x, int y, const std::string& text,
-                       Rgb colour) const {
+                       std::optional<Rgb> colour) const {
+    if (!colour) colour = firstInkColour(window, x, y, text);
+    if (!colour) return false;
     for (char c : text) {
         const Glyph& g = glyph(c);
-        if (match(window, x, y, g, colour) < 0) return false;
+        if (match(window, x, y, g, *colour) < 0) return false;
         x += g.width;
     }
     return true;

@@ -24,8 +24,10 @@ public:
     int height() const;
 
     // Whether the text shows with its top-left corner at window pixel (x, y) in a colour
-    // near `colour`: every pixel the font inks has it, almost none of the others.
-    bool shows(const Image& window, int x, int y, const std::string& text, Rgb colour) const;
+    // near `colour`: every pixel the font inks has it, almost none of the others. With
+    // no colour given, the colour of the text's first inked pixel on the screen.
+    bool shows(const Image& window, int x, int y, const std::string& text,
+               std::optional<Rgb> colour = std::nullopt) const;
     // The numbers of a line laid out by a format of plain text and "%d" fields ("%%" is
     // a per cent sign), drawn at (x, y). Each field is read digit by digit. The colour is
     // the given one, or when none is given the colour of the first inked pixel of the

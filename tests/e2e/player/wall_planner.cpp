@@ -160,6 +160,7 @@ std::optional<WallChoice> chooseWall(const PlayfieldView& view,
         for (int col = 1; col < view.columns() - 1; ++col) {
             if (!view.isEmpty(col, row)) continue;
             for (bool vertical : {true, false}) {
+                if (!settings.mayTurn && vertical != pointerVertical) continue;
                 const Candidate c = candidateAt(view, col, row, vertical);
                 const ClickDelay& delay =
                     vertical == pointerVertical ? settings.sameDirection : settings.afterFlip;

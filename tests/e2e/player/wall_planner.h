@@ -39,6 +39,8 @@ struct PlanSettings {
     // From the frame that shows the pointer in place to the start of the wall.
     ClickDelay confirm{0, 20};
     int marginPx = 2;  // kept between a ball's predicted square and a half
+    // false: only walls in the direction the pointer shows.
+    bool mayTurn = true;
 };
 
 // Of the walls that no ball can touch while they grow, whenever within its delay the

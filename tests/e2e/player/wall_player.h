@@ -26,10 +26,10 @@ public:
     // balls are read: the cells have not changed since the choice, and the pointer
     // covers some of them now.
     bool confirm(const PlayfieldView& view, const WallChoice& choice);
-    // The click for the choice was made, after a right click when its direction was not
-    // the pointer's.
-    void clicked(const WallChoice& choice) { vertical = choice.vertical; }
+    // A right click turned the pointer.
+    void pointerTurned() { vertical = !vertical; }
     bool pointerVertical() const { return vertical; }
+    Aim aiming() const { return aim; }
 
 private:
     Aim aim;

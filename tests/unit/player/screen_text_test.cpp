@@ -70,7 +70,8 @@ TEST(ScreenText, TellsWhichTextShows) {
     const Rgb white{255, 255, 255};
     EXPECT_TRUE(text.shows(image, 50, 200, "Enter your name: Ann", white));
     EXPECT_FALSE(text.shows(image, 50, 200, "Enter your name: Anne", white));
-    EXPECT_FALSE(text.shows(image, 50, 200, "Enter your name: Ann", {200, 0, 0}));
+    EXPECT_FALSE(text.shows(image, 50, 200, "Enter your name: Ann", Rgb{200, 0, 0}));
+    EXPECT_TRUE(text.shows(image, 50, 200, "Enter your name: Ann"));
     EXPECT_FALSE(text.shows(image, 51, 200, "Enter your name: Ann", white));
 }
 

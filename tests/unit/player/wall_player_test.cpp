@@ -57,10 +57,13 @@ Outcome playLevel(unsigned seed, int balls, WallPlayer::Aim aim, int maxSteps) {
                 confirmTick =
                     tick + between(1, 3) + (chosen->vertical == player.pointerVertical() ? 0 : 2);
         } else if (tick == confirmTick) {
+            if (chosen->vertical != player.pointerVertical()) {
+                pointer.press(chosen->col, chosen->row, 2);
+                player.pointerTurned();
+            }
             if (player.confirm(view, *chosen)) {
                 clickStep = outcome.steps + between(settings.confirm.earliestSteps,
                                                     settings.confirm.latestSteps);
-                player.clicked(*chosen);
             } else {
                 chosen.reset();
             }
@@ -141,6 +144,12 @@ TEST(WallPlanner, ClosesOffTheAreaAwayFromTheBall) {
     EXPECT_TRUE(wall->vertical);
     // Everything right of the wall, and the wall, fills.
     EXPECT_EQ(wall->gainCells, (12 - wall->col + 1) * 3);
+
+    PlanSettings keepDirection;
+    keepDirection.mayTurn = false;
+    const std::optional<WallChoice> across = chooseWall(field, ball, false, keepDirection);
+    ASSERT_TRUE(across);
+    EXPECT_FALSE(across->vertical);
 }
 
 }  // namespace
