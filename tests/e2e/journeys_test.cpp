@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 // and pictures every run. With ENCLOSE_E2E_REAL_CLOCK set the game runs on the real
 // clock, for a look at the player over many starts.
 constexpr const char* kStartTime = "2026-01-01 00:00:00";
-constexpr auto kLevelTimeout = 90s;
+constexpr auto kLevelTimeout = 45s;
 constexpr auto kScreenTimeout = 10s;
 
 using Table = std::vector<ScoreEntry>;  // in file order: the lowest score first
@@ -114,13 +114,16 @@ protected:
             return showsNameEntry(image, font(), score, name);
         }, kScreenTimeout);
     }
-    // Types the name at name entry, each key checked on the screen, and ends it.
-    void enterName(int score, const std::vector<std::pair<unsigned long, std::string>>& keys) {
+    // Types the name at name entry, each key checked on the screen, and ends it. A
+    // screenshot of the typed name is kept under `screenshot` when one is given.
+    void enterName(int score, const std::vector<std::pair<unsigned long, std::string>>& keys,
+                   const std::string& screenshot = "") {
         ASSERT_TRUE(nameEntryShows(score, "")) << "no name entry with the score " << score;
         for (const auto& [key, shown] : keys) {
             ASSERT_TRUE(game().pressKey(key));
             ASSERT_TRUE(nameEntryShows(score, shown)) << "the name does not read \"" << shown << "\"";
         }
+        if (!screenshot.empty()) keepScreenshot(game().capture(), screenshot);
         ASSERT_TRUE(game().pressKey(XK_Return));
     }
     // The menu's table shows the file's records, the best first.
@@ -150,7 +153,6 @@ protected:
 // Journey 1: level 1 won for real, and what level 2 starts with.
 TEST_F(JourneyTest, WinLevelOne) {
     startGame();
-    keepScreenshot(game().capture(), "menu");
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
 
     bool midLevelKept = false;
@@ -203,8 +205,6 @@ TEST_F(JourneyTest, LoseThenEnterAName) {
     EXPECT_EQ(last->score, 0) << "a lost level gives no bonus";
 
     // The default table's lowest score is 0, so 0 makes it.
-    ASSERT_TRUE(nameEntryShows(0, ""));
-    keepScreenshot(game().capture(), "name_entry_empty");
     enterName(0, {{XK_A, "A"}, {XK_n, "An"}, {XK_n, "Ann"}, {XK_e, "Anne"}, {XK_BackSpace, "Ann"}});
     if (HasFatalFailure()) return;
 
@@ -275,14 +275,14 @@ TEST_F(JourneyTest, EscapeInLevelTwo) {
         return showsNameEntry(image, font(), score, "");
     }, kScreenTimeout)) << "no name entry with the score " << score << " after Escape";
     EXPECT_FALSE(bannerSeen) << "a banner showed after Escape";
-    keepScreenshot(game().capture(), "name_entry");
-    enterName(score, {{XK_E, "E"}, {XK_v, "Ev"}, {XK_a, "Eva"}});
+    enterName(score, {{XK_E, "E"}, {XK_v, "Ev"}, {XK_a, "Eva"}}, "name_entry");
     if (HasFatalFailure()) return;
 
     ASSERT_TRUE(waitForMenu(game(), font()));
     const Table file = scoreFile();
     EXPECT_EQ(records(file), records(withScore(defaultTable(), "Eva", score)));
     expectMenuShows(file);
+    keepScreenshot(game().capture(), "menu");
     quit();
 }
 

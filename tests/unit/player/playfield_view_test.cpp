@@ -154,4 +154,33 @@ TEST(PlayfieldView, SeesThroughAFadingText) {
     EXPECT_EQ(ballsOf(view), ballsOf(game));
 }
 
+// The pointer's picture lies over the playfield; told which pixels it covers, the
+// reader takes no ball or wall from it.
+TEST(PlayfieldView, LeavesOutThePixelsItIsToldAreHidden) {
+    std::srand(9);
+    Game game(1, Bitmap(picturePath("julia.tga").c_str()));
+    Frame frame;
+    Bitmap& back = frame.draw(game);
+    Bitmap pointer((std::string(GAME_DATA_ROOT) + "/mice/vert.bmp").c_str());
+    ASSERT_FALSE(pointer.getError());
+    const Box* ball = game.getBalls()[0];
+    // Beside the ball, half over its row of cells.
+    const int x = ball->getX1() + PlayfieldView::kOriginXPx +
+                  (ball->getX1() < 300 ? 40 : -60);
+    const int y = ball->getY1() + PlayfieldView::kOriginYPx - 10;
+    pointer.draw(x, y, &back);
+    const Image image = imageOf(back);
+    std::vector<char> hidden(image.pixels.size(), 0);
+    const Image sprite = imageOf(pointer);
+    for (int sy = 0; sy < sprite.height; ++sy)
+        for (int sx = 0; sx < sprite.width; ++sx)
+            if (!nearColor(sprite.at(sx, sy), {255, 0, 255}, 0))
+                hidden[static_cast<size_t>(y + sy) * image.width + x + sx] = 1;
+
+    const PlayfieldView view = PlayfieldView::read(image, hidden);
+    EXPECT_EQ(cellsText(view), cellsText(game));
+    EXPECT_EQ(ballsOf(view), ballsOf(game));
+    EXPECT_TRUE(view.growing().empty());
+}
+
 }  // namespace
