@@ -95,24 +95,22 @@ int Landscape::floodArea(std::vector<int>& scratch, int cell, int col, int empty
 
 int Landscape::floodFromBall(const Box& ball, std::vector<int>& scratch, int empty, int mark) {
     // The overlap test of Box::collide between each cell box and the ball, with the
-    // ball's rectangle read once: touching counts, its corners may come in either order.
-    const int x1 = ball.getX1(), y1 = ball.getY1(), x2 = ball.getX2(), y2 = ball.getY2();
-    const int left = std::min(x1, x2), right = std::max(x1, x2);
-    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-    auto touches = [&](int cell, int low, int high) {
+    // ball's rectangle read once: touching counts.
+    const Extent extent = extentOf(ball);
+    auto reaches = [&](int cell, int low, int high) {
         return (cell + 1) * size >= low && cell * size <= high;
     };
     // Truncated divisions only widen these ranges; the test per cell is exact.
-    const int colFirst = std::max(0, left / size - 1);
-    const int colLast = std::min(mapWidth - 1, right / size);
-    const int rowFirst = std::max(0, top / size - 1);
-    const int rowLast = std::min(mapHeight - 1, bottom / size);
+    const int colFirst = std::max(0, extent.left / size - 1);
+    const int colLast = std::min(mapWidth - 1, extent.right / size);
+    const int rowFirst = std::max(0, extent.top / size - 1);
+    const int rowLast = std::min(mapHeight - 1, extent.bottom / size);
     int taken = 0;
     for (int row = rowFirst; row <= rowLast; ++row) {
-        if (!touches(row, top, bottom)) continue;
+        if (!reaches(row, extent.top, extent.bottom)) continue;
         for (int col = colFirst; col <= colLast; ++col) {
             const int cell = row * mapWidth + col;
-            if (scratch[cell] == empty && touches(col, left, right))
+            if (scratch[cell] == empty && reaches(col, extent.left, extent.right))
                 taken += floodArea(scratch, cell, col, empty, mark);
         }
     }
