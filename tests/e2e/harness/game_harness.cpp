@@ -71,6 +71,10 @@ bool GameHarness::start(std::string* error) {
 
     SpawnOptions spawn;
     spawn.argv = {ENCLOSE_GAME_BINARY};
+    // "@" starts the clock at that moment instead of freezing it, so the game's timers
+    // run; -m is the build of the library for threaded programs.
+    if (!options_.startTime.empty())
+        spawn.argv = {"faketime", "-m", "-f", "@" + options_.startTime, ENCLOSE_GAME_BINARY};
     spawn.workDir = workDir_;
     spawn.env = gameEnvironment(display);
     spawn.stdoutPath = root_ + "/stdout.txt";

@@ -25,6 +25,10 @@ struct GameOptions {
     // Written into the working folder before the game starts: a path relative to it
     // and the file's bytes.
     std::vector<std::pair<std::string, std::string>> extraFiles;
+    // When set ("2026-01-01 00:00:00"), the game runs under faketime with its clock
+    // starting at that moment and running on: it seeds its random numbers from the
+    // clock, so the same start gives the same balls and pictures.
+    std::string startTime;
 };
 
 // The real game binary on an X server of its own, in a fresh working folder that
