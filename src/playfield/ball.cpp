@@ -29,6 +29,8 @@ Ball::Ball(int x, int y, int heading, double speed, int diameter)
       exactX(x),
       exactY(y),
       heading(heading),
+      headingCos(Tcos(heading)),
+      headingSine(Tsine(heading)),
       speed(speed) {
     Bitmap work(diameter, diameter);
     work.fill(Bitmap::kMaskColor);
@@ -38,19 +40,25 @@ Ball::Ball(int x, int y, int heading, double speed, int diameter)
 
 Ball::~Ball() = default;
 
+void Ball::setHeading(int degrees) {
+    heading = degrees;
+    headingCos = Tcos(degrees);
+    headingSine = Tsine(degrees);
+}
+
 void Ball::move() {
-    exactX += Tcos(heading) * speed;
-    exactY += Tsine(heading) * speed;
+    exactX += headingCos * speed;
+    exactY += headingSine * speed;
     x = static_cast<int>(exactX);
     y = static_cast<int>(exactY);
 }
 
 bool Ball::movingToward(Side side) const {
     switch (side) {
-    case Side::Right: return Tcos(heading) > kAxisEpsilon;
-    case Side::Left: return Tcos(heading) < -kAxisEpsilon;
-    case Side::Top: return Tsine(heading) < -kAxisEpsilon;
-    case Side::Bottom: return Tsine(heading) > kAxisEpsilon;
+    case Side::Right: return headingCos > kAxisEpsilon;
+    case Side::Left: return headingCos < -kAxisEpsilon;
+    case Side::Top: return headingSine < -kAxisEpsilon;
+    case Side::Bottom: return headingSine > kAxisEpsilon;
     case Side::None: break;
     }
     return false;
@@ -95,18 +103,21 @@ Ball::Side Ball::sideToward(Box* other, bool* inside) const {
 void Ball::bounceOffWalls(const Landscape& walls) {
     auto across = [](Side side) { return side == Side::Right || side == Side::Left; };
     Side first = Side::None;
+    // The square is read once per pass over the walls: only a bounce moves the ball.
+    Extent mine = extentOf(*this);
     // A touching box that the ball is already leaving needs no bounce and must not hide
     // the one it runs into.
     for (const auto& wall : walls.getBoxes()) {
-        if (!wall->collide(this)) continue;
+        if (!touches(extentOf(*wall), mine)) continue;
         first = sideToward(wall.get(), nullptr);
         if (first == Side::None) continue;
         collision(wall.get(), &walls);
         break;
     }
     if (first == Side::None) return;
+    mine = extentOf(*this);
     for (const auto& wall : walls.getBoxes()) {
-        if (!wall->collide(this)) continue;
+        if (!touches(extentOf(*wall), mine)) continue;
         const Side side = sideToward(wall.get(), nullptr);
         if (side == Side::None || across(side) == across(first)) continue;
         collision(wall.get(), &walls);
@@ -118,14 +129,14 @@ void Ball::collision(Box* other, const Landscape* walls) {
     bool inside = false;
     switch (sideToward(other, &inside)) {
     case Side::Right:
-        heading = heading > 89 ? 540 - heading : 180 - heading;
+        setHeading(heading > 89 ? 540 - heading : 180 - heading);
         break;
     case Side::Left:
-        heading = heading > 179 ? 540 - heading : 180 - heading;
+        setHeading(heading > 179 ? 540 - heading : 180 - heading);
         break;
     case Side::Top:
     case Side::Bottom:
-        heading = 360 - heading;
+        setHeading(360 - heading);
         break;
     case Side::None:
         if (inside) std::printf("WHAT THE FUCK\n");

@@ -46,6 +46,7 @@ private:
     };
 
     Square square() const { return {getX1(), getY1(), getX2(), getY2()}; }
+    void setHeading(int degrees);
     bool movingToward(Side side) const;
     // The side to reflect by; *inside (when given) tells whether the square lies
     // wholly inside other.
@@ -58,5 +59,8 @@ private:
     double exactX;
     double exactY;
     int heading;
+    // Tcos and Tsine of heading, kept so that a step needs no trigonometry.
+    double headingCos;
+    double headingSine;
     double speed;
 };

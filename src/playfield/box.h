@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "draw/bitmap.h"
@@ -39,3 +40,23 @@ private:
     int y2;
     std::unique_ptr<Bitmap> pic;
 };
+
+// A box's rectangle as its getters report it, corners put in order: left <= right and
+// top <= bottom.
+struct Extent {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+inline Extent extentOf(const Box& box) {
+    const int x1 = box.getX1(), y1 = box.getY1(), x2 = box.getX2(), y2 = box.getY2();
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// The answer of Box::collide for the boxes of two extents, for callers that test one
+// rectangle against many and read each through its getters only once.
+inline bool touches(const Extent& a, const Extent& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}

@@ -91,13 +91,22 @@ bool Game::runGame(Mouse* mouse, int offsetX, int offsetY) {
         ball->bounceOffWalls(*landscape);
     }
 
-    for (const auto& a : balls) {
-        for (const auto& b : balls) {
-            if (a == b || !a->collide(b.get())) continue;
-            Box snapA(*a);
-            Box snapB(*b);
-            a->collision(&snapB, landscape.get());
-            b->collision(&snapA, landscape.get());
+    // Each ball's square is read once; a bounce moves only the two balls of its pair, so
+    // only theirs are read again.
+    ballSquares.clear();
+    for (const auto& ball : balls) ballSquares.push_back(extentOf(*ball));
+    const size_t count = balls.size();
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t j = 0; j < count; ++j) {
+            if (i == j || !touches(ballSquares[i], ballSquares[j])) continue;
+            Ball& a = *balls[i];
+            Ball& b = *balls[j];
+            Box snapA(a);
+            Box snapB(b);
+            a.collision(&snapB, landscape.get());
+            b.collision(&snapA, landscape.get());
+            ballSquares[i] = extentOf(a);
+            ballSquares[j] = extentOf(b);
         }
     }
 

@@ -69,4 +69,6 @@ private:
     Mover* first;
     Mover* second;
     bool failed;
+    // The balls' squares during one step's ball-against-ball bounces, in ball order.
+    std::vector<Extent> ballSquares;
 };

@@ -10,6 +10,8 @@ Landscape::Landscape(int size, Bitmap* picture)
       startFreeBoxes(0),
       freeBoxes(0) {
     map.assign(static_cast<size_t>(mapWidth) * mapHeight, nullptr);
+    cellScratch.resize(map.size());
+    floodStack.resize(2 * map.size() + 1);
 
     // The border is marked with a throw-away box; rebuildMap replaces it by rectangles.
     auto marker = std::make_unique<Box>(1, 1, 2, 2, nullptr);
@@ -54,14 +56,12 @@ int Landscape::percentFilled() const {
 }
 
 void Landscape::addBox(Box* box) {
-    const int colEnd = box->getX2() / size;
-    const int rowEnd = box->getY2() / size;
-    for (int row = box->getY1() / size; row < rowEnd; ++row) {
-        for (int col = box->getX1() / size; col < colEnd; ++col) {
-            if (col >= 0 && col < mapWidth && row >= 0 && row < mapHeight)
-                map[row * mapWidth + col] = box;
-        }
-    }
+    // Cells outside the grid are skipped, so the ranges are cut to the grid first.
+    const int colEnd = std::min(box->getX2() / size, mapWidth);
+    const int rowEnd = std::min(box->getY2() / size, mapHeight);
+    const int colFirst = std::max(box->getX1() / size, 0);
+    for (int row = std::max(box->getY1() / size, 0); row < rowEnd; ++row)
+        for (int col = colFirst; col < colEnd; ++col) map[row * mapWidth + col] = box;
     boxes.emplace_back(box);
     ++boxesAdded;
 }
@@ -72,75 +72,93 @@ Box* Landscape::collide(Box* box) const {
     return nullptr;
 }
 
-std::vector<int> Landscape::scratchFromMap() const {
-    std::vector<int> scratch(map.size());
-    for (size_t i = 0; i < map.size(); ++i) scratch[i] = map[i] ? 1 : 0;
-    return scratch;
+void Landscape::scratchFromMap(std::vector<int>& scratch) const {
+    scratch.resize(map.size());
+    int* const value = scratch.data();
+    Box* const* const cells = map.data();
+    const int count = static_cast<int>(map.size());
+    for (int cell = 0; cell < count; ++cell) value[cell] = cells[cell] ? 1 : 0;
 }
 
 void Landscape::rebuildMap() {
-    std::vector<int> scratch = scratchFromMap();
-    boxes.clear();
-    std::fill(map.begin(), map.end(), nullptr);
-    for (int row = 0; row < mapHeight; ++row)
-        for (int col = 0; col < mapWidth; ++col)
-            if (at(scratch, col, row) == 1) rebuildBoxes(scratch, col, row);
+    scratchFromMap(cellScratch);
+    rebuildFromScratch(cellScratch);
+}
+
+void Landscape::rebuildFromScratch(std::vector<int>& scratch) {
+    // The boxes the last rebuild made lead the list, as addBox only appends. They are
+    // plain boxes that no one may hold across a rebuild, so they are reused for the new
+    // rectangles instead of being freed and allocated again; the others are deleted.
+    // The rectangles mark every wall cell afresh and every other cell is null already,
+    // so the map needs no clearing.
+    boxes.swap(spareBoxes);
+    spareBoxes.resize(rebuiltBoxes);
+    const int* const value = scratch.data();
+    const int width = mapWidth, height = mapHeight;
+    for (int row = 0, cell = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col, ++cell)
+            if (value[cell] == 1) rebuildBoxes(scratch, col, row);
+    rebuiltBoxes = boxes.size();
+    spareBoxes.clear();
 }
 
 void Landscape::rebuildBoxes(std::vector<int>& scratch, int col, int row) {
+    int* const value = scratch.data();
+    // Copies the scratch cannot alias, so that the loops keep them in registers.
+    const int width = mapWidth, height = mapHeight;
     int x1 = col, x2 = col, y1 = row, y2 = row;
     bool left = true, right = true, up = true, down = true;
 
-    auto columnFree = [&](int c) {
-        for (int r = y1; r <= y2; ++r)
-            if (at(scratch, c, r) != 1) return false;
-        return true;
-    };
-    auto rowFree = [&](int r) {
-        for (int c = x1; c <= x2; ++c)
-            if (at(scratch, c, r) != 1) return false;
-        return true;
-    };
+    // Whether the cells of column c from y1 to y2, or of row r from x1 to x2, are all
+    // still 1; if so they become 2.
     auto takeColumn = [&](int c) {
-        for (int r = y1; r <= y2; ++r) at(scratch, c, r) = 2;
+        const int end = y2 * width + c;
+        for (int i = y1 * width + c; i <= end; i += width)
+            if (value[i] != 1) return false;
+        for (int i = y1 * width + c; i <= end; i += width) value[i] = 2;
+        return true;
     };
     auto takeRow = [&](int r) {
-        for (int c = x1; c <= x2; ++c) at(scratch, c, r) = 2;
+        int* const first = value + r * width;
+        for (int c = x1; c <= x2; ++c)
+            if (first[c] != 1) return false;
+        for (int c = x1; c <= x2; ++c) first[c] = 2;
+        return true;
     };
 
     while (left || right || up || down) {
         if (left) {
-            if (x1 - 1 < 0 || !columnFree(x1 - 1)) {
+            if (x1 - 1 < 0 || !takeColumn(x1 - 1))
                 left = false;
-            } else {
+            else
                 --x1;
-                takeColumn(x1);
-            }
         }
         if (right) {
-            if (x2 + 1 >= mapWidth || !columnFree(x2 + 1)) {
+            if (x2 + 1 >= width || !takeColumn(x2 + 1))
                 right = false;
-            } else {
+            else
                 ++x2;
-                takeColumn(x2);
-            }
         }
         if (up) {
-            if (y1 - 1 < 0 || !rowFree(y1 - 1)) {
+            if (y1 - 1 < 0 || !takeRow(y1 - 1))
                 up = false;
-            } else {
+            else
                 --y1;
-                takeRow(y1);
-            }
         }
         if (down) {
-            if (y2 + 1 >= mapHeight || !rowFree(y2 + 1)) {
+            if (y2 + 1 >= height || !takeRow(y2 + 1))
                 down = false;
-            } else {
+            else
                 ++y2;
-                takeRow(y2);
-            }
         }
     }
-    addBox(new Box(x1 * size, y1 * size, (x2 + 1) * size, (y2 + 1) * size, nullptr));
+    if (spareBoxes.empty()) {
+        addBox(new Box(x1 * size, y1 * size, (x2 + 1) * size, (y2 + 1) * size, nullptr));
+        return;
+    }
+    Box* box = spareBoxes.back().release();
+    spareBoxes.pop_back();
+    box->setPic(nullptr);
+    box->setCoord(x1 * size, y1 * size, (x2 + 1) * size, (y2 + 1) * size);
+    addBox(box);
 }

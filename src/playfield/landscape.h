@@ -71,13 +71,24 @@ public:
     void getAllBoxes(CellList& list, std::vector<int>& scratch, int col, int row) const;
 
 private:
-
     int& at(std::vector<int>& scratch, int col, int row) const {
         return scratch[row * mapWidth + col];
     }
-    std::vector<int> scratchFromMap() const;
+    // Sets scratch to 0 for every empty cell and 1 for every wall cell.
+    void scratchFromMap(std::vector<int>& scratch) const;
+    // rebuildMap from scratch values instead of the map: 1 for a cell that is wall or is
+    // to become wall, 0 for a cell that is empty in the map and stays so.
+    void rebuildFromScratch(std::vector<int>& scratch);
     void rebuildBoxes(std::vector<int>& scratch, int col, int row);
     std::unique_ptr<Box> cellBox(int col, int row) const;
+    // Sets the scratch value of every cell of the area connected to the given cell, index
+    // row * mapWidth + col, through cells whose value is `empty` to `mark` (which differs
+    // from `empty`), and returns how many cells it set. With empty 0 it takes the same
+    // cells as getAllBoxes, in no particular order.
+    int floodArea(std::vector<int>& scratch, int cell, int col, int empty, int mark);
+    // Floods with `mark` from every cell whose value is `empty` and whose cell box the
+    // ball's rectangle touches (Box::collide); returns how many cells it set.
+    int floodFromBall(const Box& ball, std::vector<int>& scratch, int empty, int mark);
     void paintTiles();
     void revealFilled();
     void drawBorderOutlines(Bitmap* target) const;
@@ -97,4 +108,16 @@ private:
     // Calls of addBox so far, and as of the last draw: cells fill only through addBox.
     long boxesAdded = 0;
     long boxesAddedWhenDrawn = -1;
+    // Working memory of the closing and the rebuild, sized with the grid so that neither
+    // allocates any.
+    std::vector<int> cellScratch;
+    struct FloodCell {
+        int index;  // row * mapWidth + col
+        int col;
+    };
+    std::vector<FloodCell> floodStack;
+    // How many boxes at the head of boxes the last rebuild made, and those boxes while the
+    // next rebuild reuses them; empty between rebuilds.
+    size_t rebuiltBoxes = 0;
+    std::vector<std::unique_ptr<Box>> spareBoxes;
 };

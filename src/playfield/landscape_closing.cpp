@@ -2,6 +2,8 @@
 // and the filling of every area that no ball touches.
 #include "playfield/landscape.h"
 
+#include <algorithm>
+
 namespace {
 // Neighbours in the order the flood tries them: left, right, up, down.
 constexpr int kNeighbourCol[] = {-1, 1, 0, 0};
@@ -51,32 +53,86 @@ void Landscape::getAllBoxes(CellList& list, std::vector<int>& scratch, int col, 
     }
 }
 
-void Landscape::renegotiate(const std::vector<Box*>& balls) {
-    std::vector<int> scratch = scratchFromMap();
-
-    std::vector<CellList> areas;
-    for (int row = 0; row < mapHeight; ++row)
-        for (int col = 0; col < mapWidth; ++col)
-            if (at(scratch, col, row) == 0) areas.push_back(getMapList(scratch, col, row));
-
-    for (CellList& area : areas) {
-        bool occupied = false;
-        for (Box* ball : balls) {
-            for (const auto& cell : area) {
-                if (cell->collide(ball)) {
-                    occupied = true;
-                    break;
-                }
-            }
-            if (occupied) break;
+int Landscape::floodArea(std::vector<int>& scratch, int cell, int col, int empty, int mark) {
+    // The closing needs only which cells belong together, not the order of the flood
+    // above, so this one takes whole runs of a row at a time: far less work per cell.
+    // Each run, once taken, leaves at most one seed per run of empty cells touching it
+    // above and below, so the stack never holds more than twice the cells of the grid.
+    int* const value = scratch.data();
+    // Copies the scratch cannot alias, so that the loops keep them in registers.
+    const int width = mapWidth;
+    const int count = static_cast<int>(scratch.size());
+    FloodCell* const stack = floodStack.data();
+    int depth = 0;
+    auto seedRuns = [&](int first, int last, int firstCol) {
+        for (int i = first; i <= last; ++i) {
+            if (value[i] != empty) continue;
+            stack[depth++] = {i, firstCol + i - first};
+            while (i < last && value[i + 1] == empty) ++i;
         }
-        if (occupied) continue;
-        for (auto& cell : area) addBox(cell.release());
-        area.clear();
+    };
+
+    int taken = 0;
+    stack[depth++] = {cell, col};
+    while (depth > 0) {
+        const FloodCell seed = stack[--depth];
+        if (value[seed.index] != empty) continue;
+        int first = seed.index, firstCol = seed.col;
+        while (firstCol > 0 && value[first - 1] == empty) {
+            --first;
+            --firstCol;
+        }
+        int last = seed.index + 1;
+        while (firstCol + (last - first) < width && value[last] == empty) ++last;
+        --last;
+        for (int i = first; i <= last; ++i) value[i] = mark;
+        taken += last - first + 1;
+        if (first >= width) seedRuns(first - width, last - width, firstCol);
+        if (last + width < count) seedRuns(first + width, last + width, firstCol);
     }
+    return taken;
+}
+
+int Landscape::floodFromBall(const Box& ball, std::vector<int>& scratch, int empty, int mark) {
+    // The overlap test of Box::collide between each cell box and the ball, with the
+    // ball's rectangle read once: touching counts.
+    const Extent extent = extentOf(ball);
+    auto reaches = [&](int cell, int low, int high) {
+        return (cell + 1) * size >= low && cell * size <= high;
+    };
+    // Truncated divisions only widen these ranges; the test per cell is exact.
+    const int colFirst = std::max(0, extent.left / size - 1);
+    const int colLast = std::min(mapWidth - 1, extent.right / size);
+    const int rowFirst = std::max(0, extent.top / size - 1);
+    const int rowLast = std::min(mapHeight - 1, extent.bottom / size);
+    int taken = 0;
+    for (int row = rowFirst; row <= rowLast; ++row) {
+        if (!reaches(row, extent.top, extent.bottom)) continue;
+        for (int col = colFirst; col <= colLast; ++col) {
+            const int cell = row * mapWidth + col;
+            if (scratch[cell] == empty && reaches(col, extent.left, extent.right))
+                taken += floodArea(scratch, cell, col, empty, mark);
+        }
+    }
+    return taken;
+}
+
+void Landscape::renegotiate(const std::vector<Box*>& balls) {
+    // An area is kept empty exactly when a ball touches one of its cells, so flooding
+    // from the cells the balls touch finds every kept cell, and every empty cell the
+    // floods do not reach lies in an area without a ball and fills. Empty cells start as
+    // kUnreached, kept ones become 0 and everything else 1: what rebuildMap would read
+    // from the map after the filling.
+    constexpr int kUnreached = 2;
+    std::vector<int>& scratch = cellScratch;
+    int* const value = scratch.data();
+    Box* const* const cells = map.data();
+    const int count = static_cast<int>(map.size());
+    for (int cell = 0; cell < count; ++cell) value[cell] = cells[cell] ? 1 : kUnreached;
 
     freeBoxes = 0;
-    for (const CellList& area : areas) freeBoxes += static_cast<int>(area.size());
+    for (const Box* ball : balls) freeBoxes += floodFromBall(*ball, scratch, kUnreached, 0);
 
-    rebuildMap();
+    for (int cell = 0; cell < count; ++cell) value[cell] = value[cell] != 0;
+    rebuildFromScratch(scratch);
 }

@@ -32,12 +32,14 @@ const OverlapCase kOverlapCases[] = {
     {"zero width below", {5, 0, 5, 30}, {0, 31, 10, 40}, false},
 };
 
-TEST(Box, CollideCountsTouchingEdgesAndIsSymmetric) {
+TEST(Box, CollideCountsTouchingEdgesAndIsSymmetricAsDoExtents) {
     for (const auto& c : kOverlapCases) {
         Box a(c.a.x1, c.a.y1, c.a.x2, c.a.y2, nullptr);
         Box b(c.b.x1, c.b.y1, c.b.x2, c.b.y2, nullptr);
         EXPECT_EQ(a.collide(&b), c.collide) << c.name;
         EXPECT_EQ(b.collide(&a), c.collide) << c.name << " (reversed)";
+        EXPECT_EQ(touches(extentOf(a), extentOf(b)), c.collide) << c.name << " (extents)";
+        EXPECT_EQ(touches(extentOf(b), extentOf(a)), c.collide) << c.name << " (extents reversed)";
     }
 }
 

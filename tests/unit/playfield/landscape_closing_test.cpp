@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 
 #include "grid_text.h"
 #include "playfield/landscape.h"
@@ -103,6 +104,45 @@ const ClosingCase kClosings[] = {
      {{30, 30, 36, 36}},
      kSevenBySeven,
      21},
+    {"a ball reaching the pocket only at its right edge keeps it alone",
+     kSevenBySeven,
+     {{36, 12, 40, 16}},
+     {
+         "#######",
+         "#..####",
+         "#..####",
+         "#######",
+         "#######",
+         "#######",
+         "#######",
+     },
+     4},
+    {"a ball given with its corners swapped",
+     kSevenBySeven,
+     {{35, 35, 29, 29}},
+     {
+         "#######",
+         "#..####",
+         "#..####",
+         "#######",
+         "#######",
+         "#######",
+         "#######",
+     },
+     4},
+    {"a rectangle reaching in from outside the grid",
+     kSevenBySeven,
+     {{-20, -20, 12, 12}},
+     {
+         "#######",
+         "#..####",
+         "#..####",
+         "#######",
+         "#######",
+         "#######",
+         "#######",
+     },
+     4},
     {"corner-connected areas are separate",
      {
          "######",
@@ -173,6 +213,23 @@ const ClosingCase kClosings[] = {
          "#########",
      },
      2},
+    {"a ball at the tip of one tooth keeps the whole comb",
+     {
+         "###########",
+         "#.#.#.#.#.#",
+         "#.#.#.#.#.#",
+         "#.........#",
+         "###########",
+     },
+     {{14, 14, 20, 20}},
+     {
+         "###########",
+         "#.#.#.#.#.#",
+         "#.#.#.#.#.#",
+         "#.........#",
+         "###########",
+     },
+     19},
 };
 
 TEST(AreaClosing, FillsEveryAreaThatNoBallTouches) {
@@ -207,6 +264,35 @@ TEST(AreaClosing, RebuildsWallBoxesInScanOrderSharingSeedCells) {
                 Box cell(c * kCell + 1, r * kCell + 1, c * kCell + 11, r * kCell + 11, nullptr);
                 EXPECT_TRUE(wall->collide(&cell)) << c << ", " << r;
             }
+}
+
+// A wall box whose rectangle stays where it was made, whatever setCoord says.
+class PinnedBox : public Box {
+public:
+    PinnedBox(int x1, int y1, int x2, int y2)
+        : Box(x1, y1, x2, y2, nullptr), x1(x1), y1(y1), x2(x2), y2(y2) {}
+    int getX1() const override { return x1; }
+    int getY1() const override { return y1; }
+    int getX2() const override { return x2; }
+    int getY2() const override { return y2; }
+
+private:
+    int x1, y1, x2, y2;
+};
+
+TEST(AreaClosing, RebuildsFromPlainBoxesWhateverKindOfBoxWasAdded) {
+    Bitmap picture(600, 400);
+    Landscape grid(kCell, &picture);
+    Balls balls({{300, 200, 312, 212}});
+    grid.addBox(new PinnedBox(121, 11, 132, 408));
+    grid.renegotiate(balls.list);
+    grid.addBox(new PinnedBox(132, 241, 612, 252));
+    grid.renegotiate(balls.list);
+    EXPECT_EQ(boxList(grid), (std::vector<Rect>{{0, 0, 132, 420},
+                                                {132, 0, 624, 12},
+                                                {612, 12, 624, 420},
+                                                {132, 240, 612, 420}}));
+    for (const auto& box : grid.getBoxes()) EXPECT_EQ(typeid(*box), typeid(Box));
 }
 
 // The flood as a plain recursion, to compare the visiting order with.
