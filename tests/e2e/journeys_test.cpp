@@ -139,6 +139,48 @@ protected:
             return true;
         })) << "the menu's table is not the file's";
     }
+    // Starts a wall in the pointer's direction and sees it grow that way, red half
+    // first, and fill the cells from wall to wall through the clicked cell.
+    void expectWallAlong(WallPlayer& walls, bool vertical, bool* lifeLost) {
+        const Image start = game().capture();
+        const PlayfieldView before = player().readPlayfield(start);
+        const std::optional<StatusLine> status = readStatus(start, text());
+        ASSERT_TRUE(status);
+        const auto started = player().startWall(walls, kLevelTimeout);
+        ASSERT_TRUE(started) << "no wall started";
+        ASSERT_EQ(started->wall.vertical, vertical);
+        ASSERT_FALSE(started->growing.empty()) << "no wall grows from the click";
+
+        // Fading texts may cut a half into pieces, but every piece of the red half lies
+        // before every piece of the blue one along the wall.
+        const PlayfieldView growing = player().readPlayfield(started->growing);
+        int redEnd = -1, blueStart = 1 << 20;
+        for (const SeenWall& half : growing.growing()) {
+            if (half.red)
+                redEnd = std::max(redEnd, vertical ? half.y2 : half.x2);
+            else
+                blueStart = std::min(blueStart, vertical ? half.y1 : half.x1);
+        }
+        EXPECT_LT(redEnd, blueStart) << "the halves do not grow "
+                                     << (vertical ? "up and down" : "left and right");
+
+        const int col = started->wall.col, row = started->wall.row;
+        std::vector<std::pair<int, int>> line;
+        for (int step : {-1, 1})
+            for (int c = col, r = row; before.isEmpty(c, r);
+                 vertical ? r += step : c += step)
+                line.emplace_back(c, r);
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            const PlayfieldView now = player().readPlayfield(image);
+            const std::optional<StatusLine> shown = readStatus(image, text());
+            *lifeLost = shown && shown->lives < status->lives;
+            const bool lineFilled = std::none_of(line.begin(), line.end(), [&](const auto& cell) {
+                return now.isEmpty(cell.first, cell.second);
+            });
+            return lineFilled || *lifeLost;
+        }, kScreenTimeout)) << "the wall from cell (" << col << ", " << row
+                            << ") does not fill its line";
+    }
     Table scoreFile() { return readScoreFile(fileText(game().workDir() + "/score.kvd")); }
     void quit() {
         ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
@@ -360,24 +402,11 @@ TEST_F(JourneyTest, PointerDirectionsAndAClickOnAFilledCell) {
             return player().parkedPointerShows(image, vertical);
         }, kScreenTimeout)) << "a right click does not turn the pointer to "
                             << (vertical ? "vertical" : "horizontal");
-        const auto started = player().startWall(walls, kLevelTimeout);
-        ASSERT_TRUE(started) << "no wall started";
-        ASSERT_FALSE(started->growing.empty()) << "no wall grows from the click";
-        // A half is 11 pixels across; the red one grows up or left of the blue one.
-        const PlayfieldView growing = player().readPlayfield(started->growing);
-        const std::vector<SeenWall>& halves = growing.growing();
-        ASSERT_FALSE(halves.empty());
-        for (const SeenWall& half : halves)
-            EXPECT_EQ(vertical ? half.x2 - half.x1 + 1 : half.y2 - half.y1 + 1, 11)
-                << (vertical ? "not a vertical wall" : "not a horizontal wall");
-        if (halves.size() == 2) {
-            const SeenWall& red = halves[0].red ? halves[0] : halves[1];
-            const SeenWall& blue = halves[0].red ? halves[1] : halves[0];
-            EXPECT_LT(vertical ? red.y2 : red.x2, vertical ? blue.y1 : blue.x1);
-        }
-        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
-            return player().readPlayfield(image).growing().empty();
-        }, kScreenTimeout));
+        // A ball that breaks a half leaves the line unfinished: then another wall.
+        bool lifeLost = true;
+        for (int attempt = 0; attempt < 2 && lifeLost; ++attempt)
+            expectWallAlong(walls, vertical, &lifeLost);
+        if (HasFatalFailure()) return;
     }
 
     // With the pointer vertical, halves from a filled cell under a filled cell meet

@@ -181,7 +181,6 @@ bool ScreenPlayer::playOnce(WallPlayer& player, LevelPlay& play, const FrameWatc
         hit(player, *choice);
     else if (!tryWall(player, *choice))
         return true;
-    ++play.walls;
     *clicked = StartedWall{*choice, waitForWallToShow()};
     return true;
 }

@@ -32,7 +32,6 @@ struct LevelPlay {
     End end = End::TimedOut;
     Banner banner;
     Image bannerFrame;  // the capture the banner was read from
-    int walls = 0;      // left clicks on the playfield
 };
 
 class ScreenPlayer {

@@ -130,26 +130,57 @@ TEST(WallPlanner, WaitsWhileEveryWallIsInABallsWay) {
     EXPECT_FALSE(chooseWall(pen, ball, true, PlanSettings{}));
 }
 
-TEST(WallPlanner, ClosesOffTheAreaAwayFromTheBall) {
-    const PlayfieldView field = viewOf({
+PlayfieldView wideField() {
+    return viewOf({
         "##############",
         "#o...........#",
         "#............#",
         "#............#",
         "##############",
     });
+}
+
+TEST(WallPlanner, ClosesOffTheAreaAwayFromTheBall) {
+    const PlayfieldView field = wideField();
     const std::vector<BallMotion> ball{{field.balls()[0], {{-1, -1}}}};
-    const std::optional<WallChoice> wall = chooseWall(field, ball, true, PlanSettings{});
+    const std::optional<WallChoice> wall = chooseWall(field, ball, false, PlanSettings{});
     ASSERT_TRUE(wall);
     EXPECT_TRUE(wall->vertical);
     // Everything right of the wall, and the wall, fills.
     EXPECT_EQ(wall->gainCells, (12 - wall->col + 1) * 3);
+}
 
+TEST(WallPlanner, KeepsThePointersDirectionWhenTold) {
     PlanSettings keepDirection;
     keepDirection.mayTurn = false;
-    const std::optional<WallChoice> across = chooseWall(field, ball, false, keepDirection);
-    ASSERT_TRUE(across);
-    EXPECT_FALSE(across->vertical);
+    // Across the wide field every wall along it is in the ball's way.
+    const PlayfieldView wide = wideField();
+    const std::optional<WallChoice> none =
+        chooseWall(wide, {{wide.balls()[0], {{-1, -1}}}}, false, keepDirection);
+    EXPECT_FALSE(none) << "a wall across for a pointer along";
+
+    const PlayfieldView tall = viewOf({
+        "#######",
+        "#.o...#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#.....#",
+        "#######",
+    });
+    const std::optional<WallChoice> wall =
+        chooseWall(tall, {{tall.balls()[0], {{1, -1}}}}, false, keepDirection);
+    ASSERT_TRUE(wall);
+    EXPECT_FALSE(wall->vertical);
+    // Everything below the wall, and the wall, fills.
+    EXPECT_EQ(wall->gainCells, (12 - wall->row + 1) * 5);
 }
 
 }  // namespace
