@@ -1,6 +1,7 @@
 // A level as the player meets it after "New Game": the status line, a moving ball,
 // the pointer's two pictures and a wall that closes off the side without the ball.
 #include "harness/game_test.h"
+#include "screen_player.h"
 #include "screens.h"
 
 #include <X11/keysym.h>
@@ -107,6 +108,8 @@ TEST_F(LevelTest, WallClosesOffTheSideWithoutTheBall) {
     }));
     // A lone wall is a few per cent; a closed-off side is a large share.
     constexpr int kClosedOffPercent = 15;
+    constexpr int kBallClearancePx = 200;
+    const ScreenPlayer reader(game(), font());
     int percent = 0;
     for (int lives = 3; lives > 0 && percent < kClosedOffPercent; --lives) {
         // The click takes effect in the middle of the pointer's picture: aim that near
@@ -121,6 +124,15 @@ TEST_F(LevelTest, WallClosesOffTheSideWithoutTheBall) {
             const std::optional<Point> at = locateSprite(image, vertical_);
             return at && std::abs(at->x - aimX) <= 12 && std::abs(at->y - aimY) <= 12;
         }));
+        // Click only while the ball is far to one side of the wall's column: it then needs
+        // longer to come back than the wall needs to grow.
+        const int wallX = aimX + kPointerPx / 2 - PlayfieldView::kOriginXPx;
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            const PlayfieldView view = reader.readPlayfield(image);
+            return view.balls().size() == 1 &&
+                   std::abs(view.balls()[0].x + PlayfieldView::kBallPx / 2 - wallX) >=
+                       kBallClearancePx;
+        })) << "the ball never went far from the wall's column";
         ASSERT_TRUE(game().pressButton(1));
         ASSERT_TRUE(waitForScreen(game(), growingHalfShown)) << "no wall grows from the click";
         // Either the wall completes and closes off a side, or a ball breaks a half.
