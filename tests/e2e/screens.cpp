@@ -101,7 +101,7 @@ bool clickMenuButton(GameHarness& game, const GameFont& font, MenuButton button)
 }
 
 bool showsStatus(const Image& image, const GameFont& font, const StatusFigures& f) {
-    const int bottom = 479 - font.height();
+    const int bottom = kStatusBottomPx - font.height();
     const std::string score = "Score: " + std::to_string(f.score);
     return showsText(image, font, 1, 1, "Lives: " + std::to_string(f.lives), kGrey, kBackground) &&
            showsText(image, font, 1, bottom, score, kWhite, kBackground) &&

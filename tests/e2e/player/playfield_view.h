@@ -24,8 +24,8 @@ struct SeenWall {
 // of cells is never drawn, so its size shows as background around the tiles.
 class PlayfieldView {
 public:
-    static constexpr int kOriginXPx = 30;
-    static constexpr int kOriginYPx = 30;
+    static constexpr int kOriginXPx = kPlayfieldXPx;
+    static constexpr int kOriginYPx = kPlayfieldYPx;
     static constexpr int kCellPx = 12;
     static constexpr int kBallPx = 12;
 

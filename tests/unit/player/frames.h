@@ -12,9 +12,10 @@
 #include "harness/image.h"
 #include "playfield/game.h"
 #include "player/playfield_view.h"
+#include "shell/startup.h"
 
-constexpr int kWindowWidthPx = 640;
-constexpr int kWindowHeightPx = 480;
+constexpr int kWindowWidthPx = kScreenWidthPx;
+constexpr int kWindowHeightPx = kScreenHeightPx;
 
 inline Image imageOf(const Bitmap& bitmap) {
     Image image;
@@ -36,10 +37,9 @@ class Frame {
 public:
     Frame()
         : back(kWindowWidthPx, kWindowHeightPx),
-          field(back, PlayfieldView::kOriginXPx, PlayfieldView::kOriginYPx,
-                kWindowWidthPx - PlayfieldView::kOriginXPx, 460) {}
+          field(back, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx, kPlayfieldHeightPx) {}
     Bitmap& draw(Game& game) {
-        back.fill(Bitmap::makeColor(16, 16, 64));
+        back.fill(Bitmap::makeColor(kBackgroundRgb));
         game.Draw(&field);
         return back;
     }
@@ -81,10 +81,10 @@ private:
 
 // One update step of the level as the game's loop runs it, the playfield at (30, 30).
 inline bool step(Game& game, Pointer& pointer) {
-    return game.runGame(pointer.get(), PlayfieldView::kOriginXPx, PlayfieldView::kOriginYPx);
+    return game.runGame(pointer.get(), kPlayfieldXPx, kPlayfieldYPx);
 }
 
-// The game's font, object 22 of its datafile; null when the file cannot be read.
+// The game's font from its datafile, read as the game reads it; null when it cannot be.
 class GameFontFile {
 public:
     GameFontFile()
@@ -94,7 +94,7 @@ public:
     }
     GameFontFile(const GameFontFile&) = delete;
     GameFontFile& operator=(const GameFontFile&) = delete;
-    FONT* font() const { return data ? static_cast<FONT*>(data[22].dat) : nullptr; }
+    FONT* font() const { return data ? fontFromDatafile(data) : nullptr; }
 
 private:
     DATAFILE* data;
