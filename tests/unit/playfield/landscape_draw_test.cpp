@@ -75,7 +75,8 @@ struct Target {
 
 const Target kTargets[] = {
     {"the grid's size", 0, 0, 0, 0, 0, 0},
-    {"the shell's playfield view", 640, 480, 30, 30, 610, 450},
+    {"the shell's playfield view", kScreenWidthPx, kScreenHeightPx, kPlayfieldXPx, kPlayfieldYPx,
+     kPlayfieldWidthPx, kPlayfieldShownHeightPx},
     {"a small window", 100, 90, 7, 5, 60, 50},
 };
 
@@ -187,13 +188,13 @@ TEST(LandscapeDraw, GameFramesAreTheGridThenBallsThenHalves) {
             mouse_b = 0;
             mouse.update();
         }
-        game.runGame(&mouse, 30, 30);
+        game.runGame(&mouse, kPlayfieldXPx, kPlayfieldYPx);
         if (step % 100 != 0) continue;
         ASSERT_TRUE(framesMatch(
             kTargets[1], 0, 0, background, [&](Bitmap* view) { game.Draw(view); },
             [&](Bitmap* view) {
                 drawCellByCell(*game.getLandscape(), picture, view);
-                for (Box* ball : game.getBalls()) ball->draw(view);
+                for (const auto& ball : game.getBalls()) ball->draw(view);
                 if (game.getFirst()) game.getFirst()->getBox()->draw(view);
                 if (game.getSecond()) game.getSecond()->getBox()->draw(view);
             }))
