@@ -41,17 +41,13 @@ public:
 
 private:
     enum class Side { None, Right, Top, Left, Bottom };
-    struct Square {
-        int a, b, c, d;  // left, top, right, bottom
-    };
 
-    Square square() const { return {getX1(), getY1(), getX2(), getY2()}; }
     void setHeading(int degrees);
     bool movingToward(Side side) const;
     // The side to reflect by; *inside (when given) tells whether the square lies
     // wholly inside other.
     Side sideToward(Box* other, bool* inside) const;
-    bool pressesDeeper(const Square& before, Box* other, const Landscape& walls) const;
+    bool pressesDeeper(const Extent& before, Box* other, const Landscape& walls) const;
 
     int diameter;
     int x;
