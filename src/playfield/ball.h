@@ -27,6 +27,7 @@ public:
     // order, that the ball touches and moves into; then, when in a corner the ball also
     // runs into a wall across the other axis, off the first such box as well.
     void bounceOffWalls(const Landscape& walls);
+    // Adds amount to the speed; the game never calls it; kept as part of the class's published interface.
     void incSpeed(float amount);
 
     int getX1() const override;

@@ -30,7 +30,7 @@ public:
     virtual int getY1() const;
     virtual int getX2() const;
     virtual int getY2() const;
-    // Writes "What.." on stdout.
+    // Writes "What.." on stdout; the game never calls it; kept as part of the class's published interface.
     virtual void print();
 
 private:

@@ -81,6 +81,8 @@ public:
     // a depth-first flood trying left, right, up, down. scratch holds one value per cell
     // at [row * getMapWidth() + col]: kEmpty for an empty cell not yet taken; the flood
     // sets the cells it takes to kTaken.
+    // The closing uses a faster flood of its own, so these serve the tests that check
+    // it against this one; kept as part of the class's published interface.
     CellList getMapList(std::vector<int>& scratch, int col, int row) const;
     void getAllBoxes(CellList& list, std::vector<int>& scratch, int col, int row) const;
 
