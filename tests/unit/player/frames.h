@@ -11,6 +11,7 @@
 #include "draw/mouse.h"
 #include "harness/image.h"
 #include "playfield/game.h"
+#include "playfield/pointer.h"
 #include "player/playfield_view.h"
 #include "shell/startup.h"
 
@@ -48,35 +49,6 @@ public:
 private:
     Bitmap back;
     Bitmap field;
-};
-
-// Presses buttons through the library's state and a Mouse, as the game loop does. With no
-// mouse driver the pointer has no picture, so the click point is the pointer position.
-class Pointer {
-public:
-    Pointer() {
-        testing::internal::CaptureStdout();  // the pointer pictures are not in the test folder
-        mouse = std::make_unique<Mouse>();
-        testing::internal::GetCapturedStdout();
-    }
-    // button 1 left, 2 right; at the middle of cell (col, row).
-    void press(int col, int row, int button) {
-        mouse_x = PlayfieldView::kOriginXPx + col * PlayfieldView::kCellPx + 6;
-        mouse_y = PlayfieldView::kOriginYPx + row * PlayfieldView::kCellPx + 6;
-        mouse_b = button;
-        mouse->update();
-        mouse_b = 0;
-        mouse->update();
-    }
-    // A left click that starts a wall in the given direction, turning the pointer first.
-    void wall(int col, int row, bool vertical) {
-        if ((mouse->getDir() == Mouse::kVertical) != vertical) press(col, row, 2);
-        press(col, row, 1);
-    }
-    Mouse* get() { return mouse.get(); }
-
-private:
-    std::unique_ptr<Mouse> mouse;
 };
 
 // One update step of the level as the game's loop runs it, the playfield at (30, 30).

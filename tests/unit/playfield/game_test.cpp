@@ -7,33 +7,9 @@
 #include <set>
 
 #include "grid_text.h"
+#include "playfield/pointer.h"
 
 namespace {
-
-// Presses buttons through the library's state and a Mouse, as the game loop does. The
-// library has no mouse driver here, so the pointer has no picture and the click point
-// is the pointer position itself.
-class Pointer {
-public:
-    Pointer() {
-        testing::internal::CaptureStdout();  // the pointer pictures are not in the test folder
-        mouse = std::make_unique<Mouse>();
-        testing::internal::GetCapturedStdout();
-    }
-    void press(int px, int py, int buttons) {
-        mouse_x = px + kPlayfieldXPx;
-        mouse_y = py + kPlayfieldYPx;
-        mouse_b = buttons;
-        mouse->update();
-        mouse_b = 0;
-        mouse->update();
-    }
-    void click(int px, int py) { press(px, py, 1); }
-    Mouse* get() { return mouse.get(); }
-
-private:
-    std::unique_ptr<Mouse> mouse;
-};
 
 Ball* ballAt(const Game& game, int i) { return game.getBalls()[i].get(); }
 

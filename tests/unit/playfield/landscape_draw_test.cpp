@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "draw/clicks.h"
 #include "draw/mouse.h"
 #include "grid_text.h"
 #include "playfield/game.h"
@@ -181,12 +182,9 @@ TEST(LandscapeDraw, GameFramesAreTheGridThenBallsThenHalves) {
 
     for (int step = 1; step <= 1500; ++step) {
         if (step % 40 == 0) {
-            mouse_x = static_cast<int>(rng() % 640);
-            mouse_y = static_cast<int>(rng() % 480);
-            mouse_b = rng() % 3 ? 1 : 2;
-            mouse.update();
-            mouse_b = 0;
-            mouse.update();
+            const int x = static_cast<int>(rng() % kScreenWidthPx);
+            const int y = static_cast<int>(rng() % kScreenHeightPx);
+            clickAt(mouse, x, y, rng() % 3 ? 1 : 2);
         }
         game.runGame(&mouse, kPlayfieldXPx, kPlayfieldYPx);
         if (step % 100 != 0) continue;
