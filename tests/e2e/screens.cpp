@@ -1,11 +1,11 @@
 #include "screens.h"
 
 #include "harness/wait.h"
+#include "shell/startup.h"
 
 #include <vector>
 
 namespace {
-constexpr int kFontObject = 22;
 constexpr int kCaptionMarginXPx = 5, kCaptionMarginYPx = 2;
 constexpr int kPointAttempts = 6;
 constexpr std::chrono::milliseconds kPointSettleMs{1500};
