@@ -249,6 +249,11 @@ private:
 };
 }  // namespace
 
+bool sameBalls(const std::vector<SeenBall>& a, const std::vector<SeenBall>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SeenBall& p, const SeenBall& q) { return p.x == q.x && p.y == q.y; });
+}
+
 PlayfieldView::PlayfieldView(int columns, int rows, std::vector<bool> empty,
                              std::vector<SeenBall> balls, std::vector<SeenWall> growing)
     : columns_(columns),

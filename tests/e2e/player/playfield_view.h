@@ -10,6 +10,10 @@ struct SeenBall {
     int y = 0;
 };
 
+// Whether two readings show the balls at the same places, in the same order: a level
+// whose balls moved has drawn a new frame.
+bool sameBalls(const std::vector<SeenBall>& a, const std::vector<SeenBall>& b);
+
 // A growing wall half as seen: the pixels it covers, both corners included, in
 // playfield pixels. Red halves grow up or left, blue ones down or right.
 struct SeenWall {
