@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "draw/layout.h"
+
 // A drawing surface in 16-bit colour: one Allegro bitmap, owned or merely wrapped
 // (the screen). Failures never throw: a picture that cannot be loaded becomes a
 // black stand-in with getError() true.
@@ -53,6 +55,7 @@ public:
 
     // Packs 0..255 channels into the library's 16-bit pixel layout.
     static int makeColor(int r, int g, int b);
+    static int makeColor(const ScreenRgb& rgb) { return makeColor(rgb.r, rgb.g, rgb.b); }
 
 private:
     BITMAP* bitmap;

@@ -21,8 +21,8 @@ Button::Button(const char* text, int x, int y, FONT* font)
     : selected(false), changed(true), x(x), y(y), x1(x), y1(y) {
     const int w = text_length(font, text) + kExtraWidthPx;
     const int h = text_height(font) + kExtraHeightPx;
-    selectedPic = caption(text, w, h, font, Bitmap::makeColor(255, 255, 0));
-    normalPic = caption(text, w, h, font, Bitmap::makeColor(128, 0, 64));
+    selectedPic = caption(text, w, h, font, Bitmap::makeColor(kButtonLitRgb));
+    normalPic = caption(text, w, h, font, Bitmap::makeColor(kButtonRgb));
     x2 = x + w;
     y2 = y + h;
 }

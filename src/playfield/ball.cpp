@@ -10,13 +10,25 @@ namespace {
 // Headings are whole degrees, so a real direction is never this close to 0.
 constexpr double kAxisEpsilon = 1e-9;
 
-// How far a square (left a, top b, right c, bottom d) has pressed into a wall box: the
-// smaller overlap of the two axes, both edges counted; 0 when apart.
-int pressedInto(int a, int b, int c, int d, const Box* wall) {
-    const int x = std::min(c, std::max(wall->getX1(), wall->getX2())) -
-                  std::max(a, std::min(wall->getX1(), wall->getX2())) + 1;
-    const int y = std::min(d, std::max(wall->getY1(), wall->getY2())) -
-                  std::max(b, std::min(wall->getY1(), wall->getY2())) + 1;
+// Headings stay within 0 to 359 degrees. Across a horizontal side the mirror image is
+// a full turn less the heading; across a vertical side it is a half turn less the
+// heading, with a full turn added for the headings above the side's threshold, which
+// would otherwise go below 0.
+constexpr int kFullTurnDegrees = 360;
+constexpr int kHalfTurnDegrees = 180;
+constexpr int kRightSideThresholdDegrees = 89;
+constexpr int kLeftSideThresholdDegrees = 179;
+
+int mirroredAcrossVertical(int heading, int threshold) {
+    return heading > threshold ? kFullTurnDegrees + kHalfTurnDegrees - heading
+                               : kHalfTurnDegrees - heading;
+}
+
+// How far a square has pressed into a wall: the smaller overlap of the two axes, both
+// edges counted; 0 when apart.
+int pressedInto(const Extent& square, const Extent& wall) {
+    const int x = std::min(square.right, wall.right) - std::max(square.left, wall.left) + 1;
+    const int y = std::min(square.bottom, wall.bottom) - std::max(square.top, wall.top) + 1;
     return x > 0 && y > 0 ? std::min(x, y) : 0;
 }
 }  // namespace
@@ -65,15 +77,15 @@ bool Ball::movingToward(Side side) const {
 }
 
 Ball::Side Ball::sideToward(Box* other, bool* inside) const {
-    const Square s = square();
+    const Extent s = extentOf(*this);
     const int e = other->getX1(), f = other->getY1(), g = other->getX2(), h = other->getY2();
     const struct {
         int depth;
         Side side;
-    } depths[] = {{s.c - e, Side::Right},
-                  {h - s.b, Side::Top},
-                  {g - s.a, Side::Left},
-                  {s.d - f, Side::Bottom}};
+    } depths[] = {{s.right - e, Side::Right},
+                  {h - s.top, Side::Top},
+                  {g - s.left, Side::Left},
+                  {s.bottom - f, Side::Bottom}};
 
     // Strict comparisons: on equal depths the earlier side wins.
     int best = diameter;
@@ -129,14 +141,14 @@ void Ball::collision(Box* other, const Landscape* walls) {
     bool inside = false;
     switch (sideToward(other, &inside)) {
     case Side::Right:
-        setHeading(heading > 89 ? 540 - heading : 180 - heading);
+        setHeading(mirroredAcrossVertical(heading, kRightSideThresholdDegrees));
         break;
     case Side::Left:
-        setHeading(heading > 179 ? 540 - heading : 180 - heading);
+        setHeading(mirroredAcrossVertical(heading, kLeftSideThresholdDegrees));
         break;
     case Side::Top:
     case Side::Bottom:
-        setHeading(360 - heading);
+        setHeading(kFullTurnDegrees - heading);
         break;
     case Side::None:
         if (inside) std::printf("WHAT THE FUCK\n");
@@ -144,26 +156,25 @@ void Ball::collision(Box* other, const Landscape* walls) {
     }
 
     while (collide(other)) {
-        const Square before = square();
+        const Extent before = extentOf(*this);
         const double beforeX = exactX, beforeY = exactY;
         move();
         if (walls && pressesDeeper(before, other, *walls)) {
             exactX = beforeX;
             exactY = beforeY;
-            x = before.a;
-            y = before.b;
+            x = before.left;
+            y = before.top;
             break;
         }
     }
 }
 
-bool Ball::pressesDeeper(const Square& before, Box* other, const Landscape& walls) const {
-    const Square now = square();
+bool Ball::pressesDeeper(const Extent& before, Box* other, const Landscape& walls) const {
+    const Extent now = extentOf(*this);
     for (const auto& wall : walls.getBoxes()) {
         if (wall.get() == other) continue;
-        if (pressedInto(now.a, now.b, now.c, now.d, wall.get()) >
-            pressedInto(before.a, before.b, before.c, before.d, wall.get()))
-            return true;
+        const Extent w = extentOf(*wall);
+        if (pressedInto(now, w) > pressedInto(before, w)) return true;
     }
     return false;
 }

@@ -27,6 +27,7 @@ public:
     // order, that the ball touches and moves into; then, when in a corner the ball also
     // runs into a wall across the other axis, off the first such box as well.
     void bounceOffWalls(const Landscape& walls);
+    // Adds amount to the speed; the game never calls it; kept as part of the class's published interface.
     void incSpeed(float amount);
 
     int getX1() const override;
@@ -41,17 +42,13 @@ public:
 
 private:
     enum class Side { None, Right, Top, Left, Bottom };
-    struct Square {
-        int a, b, c, d;  // left, top, right, bottom
-    };
 
-    Square square() const { return {getX1(), getY1(), getX2(), getY2()}; }
     void setHeading(int degrees);
     bool movingToward(Side side) const;
     // The side to reflect by; *inside (when given) tells whether the square lies
     // wholly inside other.
     Side sideToward(Box* other, bool* inside) const;
-    bool pressesDeeper(const Square& before, Box* other, const Landscape& walls) const;
+    bool pressesDeeper(const Extent& before, Box* other, const Landscape& walls) const;
 
     int diameter;
     int x;

@@ -10,15 +10,7 @@ Box::Box(const Box& source)
 
 Box::~Box() = default;
 
-bool Box::collide(Box* other) const {
-    const int a1 = getX1(), b1 = getY1(), a2 = getX2(), b2 = getY2();
-    const int c1 = other->getX1(), d1 = other->getY1(), c2 = other->getX2(), d2 = other->getY2();
-    if (a1 < c1 && a1 < c2 && a2 < c1 && a2 < c2) return false;
-    if (a1 > c1 && a1 > c2 && a2 > c1 && a2 > c2) return false;
-    if (b1 < d1 && b1 < d2 && b2 < d1 && b2 < d2) return false;
-    if (b1 > d1 && b1 > d2 && b2 > d1 && b2 > d2) return false;
-    return true;
-}
+bool Box::collide(Box* other) const { return touches(extentOf(*this), extentOf(*other)); }
 
 void Box::setPic(Bitmap* newPic) {
     if (pic.get() != newPic) pic.reset(newPic);

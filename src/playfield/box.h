@@ -30,7 +30,7 @@ public:
     virtual int getY1() const;
     virtual int getX2() const;
     virtual int getY2() const;
-    // Writes "What.." on stdout.
+    // Writes "What.." on stdout; the game never calls it; kept as part of the class's published interface.
     virtual void print();
 
 private:
@@ -55,8 +55,8 @@ inline Extent extentOf(const Box& box) {
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-// The answer of Box::collide for the boxes of two extents, for callers that test one
-// rectangle against many and read each through its getters only once.
+// Whether two rectangles overlap or touch, edges included: the one rule behind
+// Box::collide, for callers that read each rectangle through its getters only once.
 inline bool touches(const Extent& a, const Extent& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }

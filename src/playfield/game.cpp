@@ -4,31 +4,16 @@
 
 Game::Game(int balls, Bitmap source)
     : picture(std::make_unique<Bitmap>(source, kPictureMaxWidthPx, kPictureMaxHeightPx)),
-      first(nullptr),
-      second(nullptr),
       failed(picture->getError()) {
     if (!failed) init(balls);
 }
 
-Game::~Game() {
-    // The grid borrows the picture, so it goes first.
-    landscape.reset();
-    picture.reset();
-    ballList.clear();
-    balls.clear();
-    delete first;
-    delete second;
-}
-
 void Game::init(int ballCount) {
     landscape = std::make_unique<Landscape>(kCellPx, picture.get());
-    ballList.clear();
     balls.clear();
     makeBalls(ballCount);
-    delete first;
-    delete second;
-    first = nullptr;
-    second = nullptr;
+    first.reset();
+    second.reset();
 }
 
 void Game::makeBalls(int n) {
@@ -41,7 +26,7 @@ void Game::makeBalls(int n) {
             const int y = rnd(spanY) + kBallMarginPx;
             const int heading = rnd(4) * 90 + 45;
             ball = std::make_unique<Ball>(x, y, heading, kBallSpeedPxPerStep, kBallDiameterPx);
-            for (Box* placed : ballList) {
+            for (const auto& placed : balls) {
                 if (placed->collide(ball.get())) {
                     ball.reset();
                     break;
@@ -52,7 +37,6 @@ void Game::makeBalls(int n) {
             if (ball && landscape->collide(ball.get())) ball.reset();
         }
         if (!ball) return;
-        ballList.push_back(ball.get());
         balls.push_back(std::move(ball));
     }
 }
@@ -67,24 +51,26 @@ void Game::handleMover(Mover** slot) {
     const int row = landscape->getMapY(half->getYFront());
     if (!landscape->getMap(col, row)) return;
     landscape->addBox(new Box(*half->getBox()));
-    landscape->renegotiate(ballList);
-    delete half;
+    landscape->renegotiate(balls);
+    const std::unique_ptr<Mover> done(half);
     *slot = nullptr;
 }
 
 bool Game::runGame(Mouse* mouse, int offsetX, int offsetY) {
     if (failed) return false;
 
-    handleMover(&first);
-    handleMover(&second);
+    for (std::unique_ptr<Mover>* half : {&first, &second}) {
+        Mover* slot = half->release();
+        handleMover(&slot);
+        half->reset(slot);
+    }
 
     bool lostLife = false;
     for (const auto& ball : balls) {
         ball->move();
-        for (Mover** slot : {&first, &second}) {
-            if (*slot && ball->collide((*slot)->getBox())) {
-                delete *slot;
-                *slot = nullptr;
+        for (std::unique_ptr<Mover>* half : {&first, &second}) {
+            if (*half && ball->collide((*half)->getBox())) {
+                half->reset();
                 lostLife = true;
             }
         }
@@ -123,35 +109,29 @@ void Game::startHalves(Mouse* mouse, int px, int py) {
     const int cx = landscape->getCoordX(px);
     const int cy = landscape->getCoordY(py);
     const int s = landscape->getSize();
-    const int red = Bitmap::makeColor(200, 0, 0);
-    const int blue = Bitmap::makeColor(0, 0, 200);
+    const int red = Bitmap::makeColor(kFirstHalfRgb);
+    const int blue = Bitmap::makeColor(kSecondHalfRgb);
 
     if (!first) {
         if (mouse->getDir() == Mouse::kVertical)
-            first = new Mover(cx + 1, cy - 1, cx + s, cy, Mover::kUp, red);
+            first = std::make_unique<Mover>(cx + 1, cy - 1, cx + s, cy, Mover::kUp, red);
         else if (mouse->getDir() == Mouse::kHorizontal)
-            first = new Mover(cx - 1, cy + 1, cx, cy + s, Mover::kLeft, red);
-        if (first && second && second->getBox()->collide(first->getBox())) {
-            delete first;
-            first = nullptr;
-        }
+            first = std::make_unique<Mover>(cx - 1, cy + 1, cx, cy + s, Mover::kLeft, red);
+        if (first && second && second->getBox()->collide(first->getBox())) first.reset();
     }
     if (!second) {
         if (mouse->getDir() == Mouse::kVertical)
-            second = new Mover(cx + 1, cy + 1, cx + s, cy + 3, Mover::kDown, blue);
+            second = std::make_unique<Mover>(cx + 1, cy + 1, cx + s, cy + 3, Mover::kDown, blue);
         else if (mouse->getDir() == Mouse::kHorizontal)
-            second = new Mover(cx + 1, cy + 1, cx + 2, cy + s, Mover::kRight, blue);
-        if (second && first && first->getBox()->collide(second->getBox())) {
-            delete second;
-            second = nullptr;
-        }
+            second = std::make_unique<Mover>(cx + 1, cy + 1, cx + 2, cy + s, Mover::kRight, blue);
+        if (second && first && first->getBox()->collide(second->getBox())) second.reset();
     }
 }
 
 void Game::Draw(Bitmap* dest) {
     if (!landscape) return;
     landscape->draw(dest);
-    for (Box* ball : ballList) ball->draw(dest);
+    for (const auto& ball : balls) ball->draw(dest);
     if (first) first->getBox()->draw(dest);
     if (second) second->getBox()->draw(dest);
 }

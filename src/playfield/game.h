@@ -32,7 +32,6 @@ public:
     Game(int balls, Bitmap picture);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
-    ~Game();
 
     // Builds the grid over the picture, places the balls, leaves both halves empty.
     void init(int balls);
@@ -42,8 +41,9 @@ public:
     bool error() const { return failed; }
     // Whole percentage of the playfield filled so far.
     int percentFilled() const;
-    // One step of the half in *slot: grows it and, once its front reaches a wall cell,
-    // turns it into a wall, closes the areas without balls and empties the slot.
+    // One step of the half in *slot (may be null), which the slot owns: grows it and,
+    // once its front reaches a wall cell, turns it into a wall, closes the areas without
+    // balls, destroys the half and empties the slot.
     void handleMover(Mover** slot);
     // One update step; (offsetX, offsetY) is the playfield's top-left corner on the
     // screen. Takes at most one event from mouse. True when a ball touched a growing half.
@@ -51,23 +51,23 @@ public:
     // Draws grid, balls and growing halves; dest's pixel (0, 0) is playfield pixel (0, 0).
     void Draw(Bitmap* dest);
 
-    // Balls in creation order, each a Ball owned by the level.
-    const std::vector<Box*>& getBalls() const { return ballList; }
+    // Balls in creation order.
+    const std::vector<std::unique_ptr<Ball>>& getBalls() const { return balls; }
     // Null when error() is true.
     const Landscape* getLandscape() const { return landscape.get(); }
     // The growing halves: up or left (red), down or right (blue); null when not growing.
-    const Mover* getFirst() const { return first; }
-    const Mover* getSecond() const { return second; }
+    const Mover* getFirst() const { return first.get(); }
+    const Mover* getSecond() const { return second.get(); }
 
 private:
     void startHalves(Mouse* mouse, int px, int py);
 
     std::vector<std::unique_ptr<Ball>> balls;
-    std::vector<Box*> ballList;  // the same balls, as the grid's closing reads them
     std::unique_ptr<Bitmap> picture;
+    // Declared after the picture, which it borrows, so that it goes first.
     std::unique_ptr<Landscape> landscape;
-    Mover* first;
-    Mover* second;
+    std::unique_ptr<Mover> first;
+    std::unique_ptr<Mover> second;
     bool failed;
     // The balls' squares during one step's ball-against-ball bounces, in ball order.
     std::vector<Extent> ballSquares;

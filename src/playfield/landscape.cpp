@@ -77,7 +77,7 @@ void Landscape::scratchFromMap(std::vector<int>& scratch) const {
     int* const value = scratch.data();
     Box* const* const cells = map.data();
     const int count = static_cast<int>(map.size());
-    for (int cell = 0; cell < count; ++cell) value[cell] = cells[cell] ? 1 : 0;
+    for (int cell = 0; cell < count; ++cell) value[cell] = cells[cell] ? kWall : kEmpty;
 }
 
 void Landscape::rebuildMap() {
@@ -97,7 +97,7 @@ void Landscape::rebuildFromScratch(std::vector<int>& scratch) {
     const int width = mapWidth, height = mapHeight;
     for (int row = 0, cell = 0; row < height; ++row)
         for (int col = 0; col < width; ++col, ++cell)
-            if (value[cell] == 1) rebuildBoxes(scratch, col, row);
+            if (value[cell] == kWall) rebuildBoxes(scratch, col, row);
     rebuiltBoxes = boxes.size();
     spareBoxes.clear();
 }
@@ -106,52 +106,48 @@ void Landscape::rebuildBoxes(std::vector<int>& scratch, int col, int row) {
     int* const value = scratch.data();
     // Copies the scratch cannot alias, so that the loops keep them in registers.
     const int width = mapWidth, height = mapHeight;
-    int x1 = col, x2 = col, y1 = row, y2 = row;
-    bool left = true, right = true, up = true, down = true;
+    // The rectangle's edges, in the order they grow: each round moves every edge that
+    // still can out by one cell, as long as the whole new column or row is wall that no
+    // rectangle covers yet.
+    enum { kLeft, kRight, kTop, kBottom, kEdges };
+    int edge[kEdges] = {col, col, row, row};
+    const int limit[kEdges] = {0, width - 1, 0, height - 1};
+    const int outward[kEdges] = {-1, 1, -1, 1};
+    bool open[kEdges] = {true, true, true, true};
+    int openEdges = kEdges;
 
-    // Whether the cells of column c from y1 to y2, or of row r from x1 to x2, are all
-    // still 1; if so they become 2.
+    // Whether the cells of column c from the top to the bottom edge, or of row r from the
+    // left to the right edge, are all still kWall; if so they become kInRectangle.
     auto takeColumn = [&](int c) {
-        const int end = y2 * width + c;
-        for (int i = y1 * width + c; i <= end; i += width)
-            if (value[i] != 1) return false;
-        for (int i = y1 * width + c; i <= end; i += width) value[i] = 2;
+        const int end = edge[kBottom] * width + c;
+        for (int i = edge[kTop] * width + c; i <= end; i += width)
+            if (value[i] != kWall) return false;
+        for (int i = edge[kTop] * width + c; i <= end; i += width) value[i] = kInRectangle;
         return true;
     };
     auto takeRow = [&](int r) {
         int* const first = value + r * width;
-        for (int c = x1; c <= x2; ++c)
-            if (first[c] != 1) return false;
-        for (int c = x1; c <= x2; ++c) first[c] = 2;
+        for (int c = edge[kLeft]; c <= edge[kRight]; ++c)
+            if (first[c] != kWall) return false;
+        for (int c = edge[kLeft]; c <= edge[kRight]; ++c) first[c] = kInRectangle;
         return true;
     };
 
-    while (left || right || up || down) {
-        if (left) {
-            if (x1 - 1 < 0 || !takeColumn(x1 - 1))
-                left = false;
-            else
-                --x1;
-        }
-        if (right) {
-            if (x2 + 1 >= width || !takeColumn(x2 + 1))
-                right = false;
-            else
-                ++x2;
-        }
-        if (up) {
-            if (y1 - 1 < 0 || !takeRow(y1 - 1))
-                up = false;
-            else
-                --y1;
-        }
-        if (down) {
-            if (y2 + 1 >= height || !takeRow(y2 + 1))
-                down = false;
-            else
-                ++y2;
+    while (openEdges > 0) {
+        for (int e = 0; e < kEdges; ++e) {
+            if (!open[e]) continue;
+            const int next = edge[e] + outward[e];
+            const bool taken = edge[e] != limit[e] &&
+                               (e == kLeft || e == kRight ? takeColumn(next) : takeRow(next));
+            if (taken) {
+                edge[e] = next;
+            } else {
+                open[e] = false;
+                --openEdges;
+            }
         }
     }
+    const int x1 = edge[kLeft], x2 = edge[kRight], y1 = edge[kTop], y2 = edge[kBottom];
     if (spareBoxes.empty()) {
         addBox(new Box(x1 * size, y1 * size, (x2 + 1) * size, (y2 + 1) * size, nullptr));
         return;

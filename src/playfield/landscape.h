@@ -58,15 +58,31 @@ public:
     // Replaces every wall box by rectangles grown from the map in scan order.
     void rebuildMap();
     // Fills every empty area that no ball touches, recounts the empty cells and
-    // rebuilds the wall rectangles. The balls are read, never changed.
-    void renegotiate(const std::vector<Box*>& balls);
+    // rebuilds the wall rectangles. balls: a list of pointers, plain or owning, to the
+    // balls' boxes; they are read, never changed.
+    template <class BallList>
+    void renegotiate(const BallList& balls) {
+        startClosing();
+        for (const auto& ball : balls) freeBoxes += keepAreaOf(*ball);
+        finishClosing();
+    }
 
     // One box per cell, (c * size, r * size) to ((c + 1) * size, (r + 1) * size).
     using CellList = std::vector<std::unique_ptr<Box>>;
+    // What a cell's scratch value says. The values are shared out between the phases
+    // that use the scratch; each phase reads only the states it names.
+    static constexpr int kEmpty = 0;  // an empty cell; for the flood, one not yet taken
+    static constexpr int kWall = 1;   // a wall cell, or one about to become wall
+    static constexpr int kTaken = 1;  // flood: a cell it took; walls read the same
+    static constexpr int kInRectangle = 2;  // rebuild: a wall cell a rectangle covers
+    static constexpr int kUnreached = 2;    // closing: an empty cell no ball reached yet
+
     // The area of empty cells connected to (col, row) through cell edges, in the order of
     // a depth-first flood trying left, right, up, down. scratch holds one value per cell
-    // at [row * getMapWidth() + col]: 0 for an empty cell not yet taken; the flood sets
-    // the cells it takes to 1.
+    // at [row * getMapWidth() + col]: kEmpty for an empty cell not yet taken; the flood
+    // sets the cells it takes to kTaken.
+    // The closing uses a faster flood of its own, so these serve the tests that check
+    // it against this one; kept as part of the class's published interface.
     CellList getMapList(std::vector<int>& scratch, int col, int row) const;
     void getAllBoxes(CellList& list, std::vector<int>& scratch, int col, int row) const;
 
@@ -74,21 +90,27 @@ private:
     int& at(std::vector<int>& scratch, int col, int row) const {
         return scratch[row * mapWidth + col];
     }
-    // Sets scratch to 0 for every empty cell and 1 for every wall cell.
+    // Sets scratch to kEmpty for every empty cell and kWall for every wall cell.
     void scratchFromMap(std::vector<int>& scratch) const;
-    // rebuildMap from scratch values instead of the map: 1 for a cell that is wall or is
-    // to become wall, 0 for a cell that is empty in the map and stays so.
+    // rebuildMap from scratch values instead of the map: kWall for a cell that is wall or
+    // is to become wall, kEmpty for a cell that is empty in the map and stays so.
     void rebuildFromScratch(std::vector<int>& scratch);
     void rebuildBoxes(std::vector<int>& scratch, int col, int row);
     std::unique_ptr<Box> cellBox(int col, int row) const;
     // Sets the scratch value of every cell of the area connected to the given cell, index
     // row * mapWidth + col, through cells whose value is `empty` to `mark` (which differs
-    // from `empty`), and returns how many cells it set. With empty 0 it takes the same
-    // cells as getAllBoxes, in no particular order.
+    // from `empty`), and returns how many cells it set. With empty kEmpty it takes the
+    // same cells as getAllBoxes, in no particular order.
     int floodArea(std::vector<int>& scratch, int cell, int col, int empty, int mark);
     // Floods with `mark` from every cell whose value is `empty` and whose cell box the
     // ball's rectangle touches (Box::collide); returns how many cells it set.
     int floodFromBall(const Box& ball, std::vector<int>& scratch, int empty, int mark);
+    // The closing, around the floods from the balls: startClosing marks the cells,
+    // keepAreaOf floods from one ball and returns how many cells it keeps empty, and
+    // finishClosing fills the cells no flood reached and rebuilds the wall rectangles.
+    void startClosing();
+    int keepAreaOf(const Box& ball);
+    void finishClosing();
     void paintTiles();
     void revealFilled();
     void drawBorderOutlines(Bitmap* target) const;

@@ -34,7 +34,7 @@ void Landscape::getAllBoxes(CellList& list, std::vector<int>& scratch, int col, 
     std::vector<Frame> stack;
     auto visit = [&](int c, int r) {
         list.push_back(cellBox(c, r));
-        at(scratch, c, r) = 1;
+        at(scratch, c, r) = kTaken;
         stack.push_back({c, r, 0});
     };
 
@@ -48,7 +48,7 @@ void Landscape::getAllBoxes(CellList& list, std::vector<int>& scratch, int col, 
         const int c = top.col + kNeighbourCol[top.next];
         const int r = top.row + kNeighbourRow[top.next];
         ++top.next;
-        if (c >= 0 && c < mapWidth && r >= 0 && r < mapHeight && at(scratch, c, r) == 0)
+        if (c >= 0 && c < mapWidth && r >= 0 && r < mapHeight && at(scratch, c, r) == kEmpty)
             visit(c, r);
     }
 }
@@ -94,12 +94,9 @@ int Landscape::floodArea(std::vector<int>& scratch, int cell, int col, int empty
 }
 
 int Landscape::floodFromBall(const Box& ball, std::vector<int>& scratch, int empty, int mark) {
-    // The overlap test of Box::collide between each cell box and the ball, with the
-    // ball's rectangle read once: touching counts.
+    // Box::collide between each cell box and the ball, with the ball's rectangle read
+    // once: touching counts.
     const Extent extent = extentOf(ball);
-    auto reaches = [&](int cell, int low, int high) {
-        return (cell + 1) * size >= low && cell * size <= high;
-    };
     // Truncated divisions only widen these ranges; the test per cell is exact.
     const int colFirst = std::max(0, extent.left / size - 1);
     const int colLast = std::min(mapWidth - 1, extent.right / size);
@@ -107,32 +104,36 @@ int Landscape::floodFromBall(const Box& ball, std::vector<int>& scratch, int emp
     const int rowLast = std::min(mapHeight - 1, extent.bottom / size);
     int taken = 0;
     for (int row = rowFirst; row <= rowLast; ++row) {
-        if (!reaches(row, extent.top, extent.bottom)) continue;
         for (int col = colFirst; col <= colLast; ++col) {
             const int cell = row * mapWidth + col;
-            if (scratch[cell] == empty && reaches(col, extent.left, extent.right))
+            const Extent cellExtent{col * size, row * size, (col + 1) * size, (row + 1) * size};
+            if (scratch[cell] == empty && touches(cellExtent, extent))
                 taken += floodArea(scratch, cell, col, empty, mark);
         }
     }
     return taken;
 }
 
-void Landscape::renegotiate(const std::vector<Box*>& balls) {
-    // An area is kept empty exactly when a ball touches one of its cells, so flooding
-    // from the cells the balls touch finds every kept cell, and every empty cell the
-    // floods do not reach lies in an area without a ball and fills. Empty cells start as
-    // kUnreached, kept ones become 0 and everything else 1: what rebuildMap would read
-    // from the map after the filling.
-    constexpr int kUnreached = 2;
-    std::vector<int>& scratch = cellScratch;
-    int* const value = scratch.data();
+// An area is kept empty exactly when a ball touches one of its cells, so flooding from
+// the cells the balls touch finds every kept cell, and every empty cell the floods do not
+// reach lies in an area without a ball and fills. Empty cells start as unreached, kept
+// ones become empty again and everything else wall: what rebuildMap would read from the
+// map after the filling.
+void Landscape::startClosing() {
+    int* const value = cellScratch.data();
     Box* const* const cells = map.data();
     const int count = static_cast<int>(map.size());
-    for (int cell = 0; cell < count; ++cell) value[cell] = cells[cell] ? 1 : kUnreached;
-
+    for (int cell = 0; cell < count; ++cell) value[cell] = cells[cell] ? kWall : kUnreached;
     freeBoxes = 0;
-    for (const Box* ball : balls) freeBoxes += floodFromBall(*ball, scratch, kUnreached, 0);
+}
 
-    for (int cell = 0; cell < count; ++cell) value[cell] = value[cell] != 0;
-    rebuildFromScratch(scratch);
+int Landscape::keepAreaOf(const Box& ball) {
+    return floodFromBall(ball, cellScratch, kUnreached, kEmpty);
+}
+
+void Landscape::finishClosing() {
+    int* const value = cellScratch.data();
+    const int count = static_cast<int>(cellScratch.size());
+    for (int cell = 0; cell < count; ++cell) value[cell] = value[cell] == kEmpty ? kEmpty : kWall;
+    rebuildFromScratch(cellScratch);
 }

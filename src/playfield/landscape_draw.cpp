@@ -12,7 +12,7 @@ int tileColor(int col, int row) {
     return Bitmap::makeColor(col % 50 - row % 20 + 128, row % 50 + 128, (row + col) % 50 + 128);
 }
 
-int outlineColor() { return Bitmap::makeColor(128, 128, 128); }
+int outlineColor() { return Bitmap::makeColor(kTileOutlineRgb); }
 
 // Calls draw(first, end) for every longest run first..end of indices from 1 to last on
 // which wanted holds, so that neighbours are drawn with one call.

@@ -25,9 +25,11 @@ public:
     int getYFront() const;
     // The current box, still owned by the mover; invalid after the next move().
     Box* getBox() const { return box.get(); }
-    // Writes "Lose" on stdout and hands the box over to whoever holds its pointer.
+    // Writes "Lose" on stdout and hands the box over to whoever holds its pointer;
+    // the game never calls it; kept as part of the class's published interface.
     void loseBox();
-    // Draws the box's picture at its top-left corner.
+    // Draws the box's picture at its top-left corner. The level draws the box itself, so
+    // the game never calls it; kept as part of the class's published interface.
     void Draw(Bitmap* dest);
 
 private:

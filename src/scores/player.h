@@ -20,7 +20,8 @@ public:
     int getLives() const { return lives; }
     // The name itself, not a copy.
     const std::string& getName() const { return name; }
-    // Keeps a copy of newName.
+    // Keeps a copy of newName. The name typed at the end goes to the table instead, so
+    // the game never calls it; kept as part of the class's published interface.
     void setName(const std::string& newName);
 
 private:

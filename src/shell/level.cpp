@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "draw/bitmap.h"
+#include "draw/layout.h"
 #include "draw/mouse.h"
 #include "playfield/game.h"
 #include "shell/banner.h"
@@ -16,11 +17,6 @@
 #include "shell/waiting.h"
 
 namespace {
-constexpr int kPlayfieldXPx = 30;
-constexpr int kPlayfieldYPx = 30;
-// Reaches the back buffer's right edge so the grid's last column of cells shows.
-constexpr int kPlayfieldWidthPx = kScreenWidthPx - kPlayfieldXPx;
-constexpr int kPlayfieldHeightPx = 460;
 constexpr int kStepsPerTick = 5;
 constexpr int kStartDelayTicks = 15;
 constexpr int kBannerTicks = 60;
@@ -118,7 +114,7 @@ int playGame(Player* player) {
 
         show_mouse(backBuffer.getBitmap());
         backBuffer.Blit(0, 0, &screenSurface);
-        backBuffer.fill(Bitmap::makeColor(16, 16, 64));
+        backBuffer.fill(Bitmap::makeColor(kBackgroundRgb));
         show_mouse(screen);
 
         waitUntil([&mouse] {

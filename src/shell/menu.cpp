@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/bitmap.h"
+#include "draw/layout.h"
 #include "draw/button.h"
 #include "scores/score.h"
 #include "shell/startup.h"
@@ -26,7 +27,7 @@ int do_menu() {
     show_mouse(nullptr);
     Bitmap screenSurface(screen);
     Bitmap work(kScreenWidthPx, kScreenHeightPx);
-    work.fill(Bitmap::makeColor(16, 16, 64));
+    work.fill(Bitmap::makeColor(kBackgroundRgb));
     Button newGame("New Game", 100, 100, game_font);
     Button quit("Quit", 100, 150, game_font);
     Highscore table;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "draw/bitmap.h"
+#include "draw/layout.h"
 #include "shell/namekeys.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
@@ -18,8 +19,8 @@ constexpr int kLineBytes = 512;
 
 std::string enterName(Player* player) {
     Bitmap screenSurface(screen);
-    const int background = Bitmap::makeColor(16, 16, 64);
-    const int white = Bitmap::makeColor(255, 255, 255);
+    const int background = Bitmap::makeColor(kBackgroundRgb);
+    const int white = Bitmap::makeColor(kWhiteRgb);
 
     // The pointer stays shown; the library draws it onto the screen and puts back
     // what it covered when it moves, so it is hidden while the screen is drawn on.

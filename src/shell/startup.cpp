@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "draw/layout.h"
+
 FONT* game_font = font;
 std::atomic<int> speed_counter{0};
 std::atomic<int> time_left{0};
 
 namespace {
-// Library timer units: 1193181 per second.
+// Library timer units: 1193181 per second. A tick is about 40 ms, 25 a second.
 constexpr long kTickUnits = 47720;
 constexpr long kSecondUnits = 1193181;
 }  // namespace

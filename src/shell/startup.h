@@ -12,9 +12,6 @@ extern std::atomic<int> speed_counter;
 // Level clock in seconds: the one-second timer subtracts 1, also below 0.
 extern std::atomic<int> time_left;
 
-constexpr int kScreenWidthPx = 640;
-constexpr int kScreenHeightPx = 480;
-constexpr int kTickMs = 40;
 constexpr const char* kFontDatafile = "./pics/fonts.dat";
 constexpr int kFontObject = 22;
 

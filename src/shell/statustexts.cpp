@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "draw/bitmap.h"
+#include "draw/layout.h"
 
 namespace {
-constexpr int kBottomPx = 479;
 constexpr int kGapAfterScorePx = 50;
 constexpr int kPercentXPx = 350;
 
@@ -19,9 +19,9 @@ std::string format(const char* pattern, Args... args) {
 
 std::array<PlacedText, 4> statusTexts(int lives, int score, int level, int percent, int seconds,
                                       FONT* textFont) {
-    const int grey = Bitmap::makeColor(200, 200, 200);
-    const int white = Bitmap::makeColor(255, 255, 255);
-    const int bottom = kBottomPx - text_height(textFont);
+    const int grey = Bitmap::makeColor(kStatusGreyRgb);
+    const int white = Bitmap::makeColor(kWhiteRgb);
+    const int bottom = kStatusBottomPx - text_height(textFont);
     const std::string scoreText = format<128>("Score: %d", score);
     return {{
         {format<512>("Lives: %d", lives), 1, 1, grey},

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "draw/bitmap.h"
+#include "draw/layout.h"
 
 namespace {
 constexpr int kTableXPx = 300;
@@ -12,7 +13,7 @@ constexpr int kRowBytes = 512;
 }  // namespace
 
 std::vector<PlacedText> topTenTexts(const std::vector<ScoreRow>& rows, FONT* textFont) {
-    const int white = Bitmap::makeColor(255, 255, 255);
+    const int white = Bitmap::makeColor(kWhiteRgb);
     const int height = text_height(textFont);
     std::vector<PlacedText> texts{{"Top 10", kTableXPx, kHeadingBottomPx - height, white}};
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "draw/bitmap.h"
+#include "draw/clicks.h"
 #include "draw/mouse.h"
 #include "playfield/ball.h"
 #include "playfield/game.h"
@@ -20,12 +21,6 @@ constexpr int kCellPx = 12;
 constexpr int kPictureWidthPx = 600;  // a 52 by 35 grid
 constexpr int kPictureHeightPx = 400;
 
-// The level's place on the screen and the view the shell draws it into.
-constexpr int kOffsetPx = 30;
-constexpr int kScreenWidthPx = 640;
-constexpr int kScreenHeightPx = 480;
-constexpr int kViewWidthPx = 610;
-constexpr int kViewHeightPx = 450;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "bench: %s\n", what);
@@ -39,14 +34,7 @@ public:
     ~Pointer() { set_mouse_sprite(nullptr); }
     Mouse* get() { return mouse.get(); }
     // A left press and release somewhere in the middle of the grid.
-    void click() {
-        mouse_x = kPictureWidthPx / 2;
-        mouse_y = kPictureHeightPx / 2;
-        mouse_b = 1;
-        mouse->update();
-        mouse_b = 0;
-        mouse->update();
-    }
+    void click() { clickAt(*mouse, kPictureWidthPx / 2, kPictureHeightPx / 2, 1); }
 
 private:
     std::unique_ptr<Mouse> mouse;
@@ -71,7 +59,7 @@ void fillAll(Game& game, Pointer& pointer) {
 class StepScene : public Scene {
 public:
     explicit StepScene(int level) : game(newLevel(level)) {}
-    void run() override { game->runGame(pointer.get(), kOffsetPx, kOffsetPx); }
+    void run() override { game->runGame(pointer.get(), kPlayfieldXPx, kPlayfieldYPx); }
 
 private:
     Pointer pointer;
@@ -159,7 +147,7 @@ public:
     };
     explicit DrawScene(Kind kind)
         : kind(kind), back(kScreenWidthPx, kScreenHeightPx),
-          view(back, kOffsetPx, kOffsetPx, kViewWidthPx, kViewHeightPx) {
+          view(back, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx, kPlayfieldHeightPx) {
         game = newLevel(kind == Kind::Empty || kind == Kind::FirstDraw ? 1 : 0);
         if (kind == Kind::Filled) fillAll(*game, pointer);
         game->Draw(&view);

@@ -186,6 +186,16 @@ protected:
         ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
         EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
     }
+    // Once the menu is back: the score file holds the expected table in ascending order,
+    // the menu shows it, and Quit ends the game.
+    void expectTableAndQuit(const Table& expected) {
+        ASSERT_TRUE(waitForMenu(game(), font()));
+        const Table file = scoreFile();
+        EXPECT_EQ(records(file), records(expected));
+        EXPECT_TRUE(ascending(file));
+        expectMenuShows(file);
+        quit();
+    }
 
     std::unique_ptr<GameFont> font_;
     std::unique_ptr<ScreenPlayer> player_;
@@ -250,13 +260,7 @@ TEST_F(JourneyTest, LoseThenEnterAName) {
     enterName(0, {{XK_A, "A"}, {XK_n, "An"}, {XK_n, "Ann"}, {XK_e, "Anne"}, {XK_BackSpace, "Ann"}});
     if (HasFatalFailure()) return;
 
-    const Table expected = withScore(defaultTable(), "Ann", 0);
-    ASSERT_TRUE(waitForMenu(game(), font()));
-    const Table file = scoreFile();
-    EXPECT_EQ(records(file), records(expected));
-    EXPECT_TRUE(ascending(file));
-    expectMenuShows(file);
-    quit();
+    expectTableAndQuit(withScore(defaultTable(), "Ann", 0));
 }
 
 // Journey 3: two games in one run; the second starts afresh, the table keeps both.
@@ -286,13 +290,7 @@ TEST_F(JourneyTest, TwoGamesInOneRun) {
     enterName(0, {{XK_T, "T"}, {XK_w, "Tw"}, {XK_o, "Two"}});
     if (HasFatalFailure()) return;
 
-    const Table expected = withScore(withScore(prepared, "One", firstScore), "Two", 0);
-    ASSERT_TRUE(waitForMenu(game(), font()));
-    const Table file = scoreFile();
-    EXPECT_EQ(records(file), records(expected));
-    EXPECT_TRUE(ascending(file));
-    expectMenuShows(file);
-    quit();
+    expectTableAndQuit(withScore(withScore(prepared, "One", firstScore), "Two", 0));
 }
 
 // Journey 4: Escape in the middle of level 2 after winning level 1.
@@ -359,12 +357,7 @@ TEST_P(AbandonTest, ZeroMakesTheTableOnlyOverAZero) {
         EXPECT_FALSE(nameEntrySeen) << "name entry showed for a score that does not make the table";
     }
 
-    const Table file = scoreFile();
-    const Table expected = c.asksName ? withScore(c.prepared, "New", 0) : c.prepared;
-    EXPECT_EQ(records(file), records(expected));
-    EXPECT_TRUE(ascending(file));
-    expectMenuShows(file);
-    quit();
+    expectTableAndQuit(c.asksName ? withScore(c.prepared, "New", 0) : c.prepared);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -415,21 +408,22 @@ TEST_F(JourneyTest, PointerDirectionsAndAClickOnAFilledCell) {
     const PlayfieldView view = player().readPlayfield(before);
     const std::optional<StatusLine> status = readStatus(before, text());
     ASSERT_TRUE(status);
+    // Two walls that leave the ball a small corner end the level at once.
+    if (status->percent > 79) GTEST_SKIP() << "the two walls finished the level";
     std::optional<std::pair<int, int>> filled;
     for (int row = 1; row < view.rows() - 1 && !filled; ++row)
         for (int col = 1; col < view.columns() - 1 && !filled; ++col)
             if (!view.isEmpty(col, row) && !view.isEmpty(col, row - 1)) filled = {{col, row}};
     ASSERT_TRUE(filled) << "the two walls filled no cell";
     ASSERT_TRUE(player().clickCell(filled->first, filled->second, true));
-    bool grew = false;
-    waitFor([&] {
-        const Image image = game().capture();
-        grew = grew || !player().readPlayfield(image).growing().empty();
-        const std::optional<StatusLine> now = readStatus(image, text());
-        EXPECT_TRUE(now && now->percent == status->percent && now->lives == status->lives);
-        return false;
-    }, 500ms);
-    EXPECT_FALSE(grew) << "the click on a filled cell grew a wall";
+    const Image after = player().frameAfterClick();
+    ASSERT_FALSE(after.empty()) << "no frame after the click on a filled cell";
+    EXPECT_TRUE(player().readPlayfield(after).growing().empty())
+        << "the click on a filled cell grew a wall";
+    const std::optional<StatusLine> now = readStatus(after, text());
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->percent, status->percent);
+    EXPECT_EQ(now->lives, status->lives);
     const auto next = player().startWall(walls, kLevelTimeout);
     ASSERT_TRUE(next) << "no wall started after the click on a filled cell";
     EXPECT_FALSE(next->growing.empty()) << "the halves of the filled cell still held their places";

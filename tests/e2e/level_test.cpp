@@ -12,42 +12,12 @@
 
 namespace {
 
-constexpr int kPlayfieldLeftPx = 30, kPlayfieldTopPx = 30;
 constexpr int kPointerPx = 32;
-constexpr int kBallPx = 12;
 
-// The middle of the single ball: the near-white pixels on the playfield outside the
-// pointer's picture, when they fit in one ball's square.
-std::optional<Point> ballCentre(const Image& image, Point pointer, int bottomPx) {
-    int left = image.width, top = image.height, right = -1, bottom = -1;
-    for (int y = kPlayfieldTopPx; y < bottomPx; ++y)
-        for (int x = kPlayfieldLeftPx; x < image.width; ++x) {
-            const bool underPointer = x >= pointer.x && x < pointer.x + kPointerPx &&
-                                      y >= pointer.y && y < pointer.y + kPointerPx;
-            const Rgb c = image.at(x, y);
-            if (underPointer || c.r < 240 || c.g < 240 || c.b < 240) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    if (right < 0 || right - left >= kBallPx || bottom - top >= kBallPx) return std::nullopt;
-    return Point{(left + right) / 2, (top + bottom) / 2};
-}
-
-// A growing half of a wall: a run of its solid red or blue down one pixel column.
-bool growingHalfShown(const Image& image) {
-    const Rgb kFirstHalf{200, 0, 0}, kSecondHalf{0, 0, 200};
-    constexpr int kRunPx = 12;
-    for (int x = kPlayfieldLeftPx; x < image.width; ++x) {
-        int red = 0, blue = 0;
-        for (int y = kPlayfieldTopPx; y < image.height; ++y) {
-            red = nearColor(image.at(x, y), kFirstHalf) ? red + 1 : 0;
-            blue = nearColor(image.at(x, y), kSecondHalf) ? blue + 1 : 0;
-            if (red >= kRunPx || blue >= kRunPx) return true;
-        }
-    }
-    return false;
+// The one ball the level shows, as the player's view reads it.
+std::optional<SeenBall> singleBall(const PlayfieldView& view) {
+    if (view.balls().size() != 1) return std::nullopt;
+    return view.balls()[0];
 }
 
 class LevelTest : public GameTest {
@@ -63,7 +33,6 @@ protected:
         ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
     }
     const GameFont& font() { return *font_; }
-    int statusTop() { return 479 - font().height(); }
 
     std::unique_ptr<GameFont> font_;
     Image vertical_, horizontal_;
@@ -81,14 +50,15 @@ TEST_F(LevelTest, StatusLineBallAndPointer) {
     EXPECT_GE(seconds, 49) << "no status line with 3 lives, score 0, 0 per cent, level 1 and "
                               "50 seconds";
 
-    std::optional<Point> pointer, first, later;
+    const ScreenPlayer reader(game(), font());
+    std::optional<SeenBall> first, later;
     ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
-        pointer = locateSprite(image, vertical_);
-        first = pointer ? ballCentre(image, *pointer, statusTop()) : std::nullopt;
+        if (!reader.pointerIn(image, true)) return false;
+        first = singleBall(reader.readPlayfield(image));
         return first.has_value();
     })) << "no single ball beside the vertical pointer";
     EXPECT_TRUE(waitForScreen(game(), [&](const Image& image) {
-        later = ballCentre(image, *pointer, statusTop());
+        later = singleBall(reader.readPlayfield(image));
         return later && std::abs(later->x - first->x) + std::abs(later->y - first->y) >= 3;
     })) << "the ball does not move";
 
@@ -118,8 +88,9 @@ TEST_F(LevelTest, WallClosesOffTheSideWithoutTheBall) {
         const int aimX = 330 - 48 * (3 - lives) - kPointerPx / 2, aimY = 240 - kPointerPx / 2;
         // The other half of a broken wall may still grow; a click now would start only
         // the missing half.
-        ASSERT_TRUE(
-            waitForScreen(game(), [](const Image& image) { return !growingHalfShown(image); }));
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            return reader.readPlayfield(image).growing().empty();
+        }));
         ASSERT_TRUE(pointUntil(game(), aimX, aimY, [&](const Image& image) {
             const std::optional<Point> at = locateSprite(image, vertical_);
             return at && std::abs(at->x - aimX) <= 12 && std::abs(at->y - aimY) <= 12;
@@ -134,7 +105,9 @@ TEST_F(LevelTest, WallClosesOffTheSideWithoutTheBall) {
                        kBallClearancePx;
         })) << "the ball never went far from the wall's column";
         ASSERT_TRUE(game().pressButton(1));
-        ASSERT_TRUE(waitForScreen(game(), growingHalfShown)) << "no wall grows from the click";
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            return !reader.readPlayfield(image).growing().empty();
+        })) << "no wall grows from the click";
         // Either the wall completes and closes off a side, or a ball breaks a half.
         ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
             const std::optional<int> shown = shownPercent(image, font());

@@ -12,9 +12,15 @@ constexpr int kClickOffsetPx = kPointerPx / 2;
 constexpr int kBannerXPx = 100, kBannerYPx = 100;
 // Above the playfield's first row of cells and right of the status line's texts.
 constexpr int kParkXPx = 601, kParkYPx = 1;
-constexpr std::chrono::milliseconds kPointerInPlaceMs{600};
-constexpr std::chrono::milliseconds kWallShowsMs{300};
+// A bound for what the window shows a frame or two after a move or a click: a loaded
+// machine gets the whole time, and the waits end as soon as the window shows the answer.
+constexpr std::chrono::milliseconds kShowsTimeoutMs{5000};
 const Rgb kHole{255, 0, 255};
+
+bool fitsInWindow(const Image& sprite, int x, int y) {
+    return x >= 0 && y >= 0 && x + sprite.width <= GameHarness::kWindowWidthPx &&
+           y + sprite.height <= GameHarness::kWindowHeightPx;
+}
 
 // Whether every opaque pixel of the sprite shows with its top-left corner at (x, y).
 bool spriteAt(const Image& window, const Image& sprite, int x, int y) {
@@ -38,7 +44,7 @@ std::optional<Banner> readBanner(const Image& window, const ScreenText& text) {
 }
 
 std::optional<StatusLine> readStatus(const Image& window, const ScreenText& text) {
-    const int bottom = GameHarness::kWindowHeightPx - 1 - text.height();
+    const int bottom = kStatusBottomPx - text.height();
     const auto lives = text.read(window, 1, 1, "Lives: %d", kGrey);
     const auto percent = text.read(window, 350, 1, "Percent Filled %d%% ", kGrey);
     const auto score = text.read(window, 1, bottom, "Score: %d", kWhite);
@@ -95,20 +101,38 @@ PlayfieldView ScreenPlayer::readPlayfield(const Image& window) const {
     return PlayfieldView::read(window, hidden);
 }
 
-Image ScreenPlayer::waitForWallToShow() {
+Image ScreenPlayer::frameAfterClick() {
+    // The game reads the buttons between its ticks and takes a click at the next tick's
+    // first step. The click was let go before the pointer moved away to park, so a frame
+    // drawn after the parked pointer first showed, which the balls' move tells, comes
+    // after the game took it. The level stops moving once it ends, so its banner, or a
+    // window without a playfield, ends the wait too.
     Image shown;
+    std::optional<std::vector<SeenBall>> ballsWhenParked;
     waitFor(
         [&] {
             Image window = game.capture();
+            if (window.empty()) return true;
+            const PlayfieldView view = readPlayfield(window);
+            const bool levelOver = readBanner(window, text) || !view.found();
             // Until the pointer shows parked it may still cover the wall's start.
-            if (!parkedPointerShows(window, true) && !parkedPointerShows(window, false))
+            if (!levelOver && !parkedPointerShows(window, true) &&
+                !parkedPointerShows(window, false))
                 return false;
-            if (readPlayfield(window).growing().empty()) return false;
-            shown = std::move(window);
-            return true;
+            const bool answered = levelOver || !view.growing().empty() ||
+                                  (ballsWhenParked && !sameBalls(view.balls(), *ballsWhenParked));
+            if (!ballsWhenParked) ballsWhenParked = view.balls();
+            if (answered) shown = std::move(window);
+            return answered;
         },
-        kWallShowsMs);
+        kShowsTimeoutMs);
     return shown;
+}
+
+Image ScreenPlayer::waitForWallToShow() {
+    Image frame = frameAfterClick();
+    if (frame.empty() || readPlayfield(frame).growing().empty()) return Image();
+    return frame;
 }
 
 Image ScreenPlayer::pointAt(int col, int row, bool verticalShown) {
@@ -117,15 +141,19 @@ Image ScreenPlayer::pointAt(int col, int row, bool verticalShown) {
     Image shown;
     if (!game.moveTo(aim.x, aim.y)) return shown;
     const Image& sprite = verticalShown ? vertical : horizontal;
+    // Cut by the window's edge, the picture never shows whole there.
+    if (!fitsInWindow(sprite, aim.x - kPointerFocusPx, aim.y - kPointerFocusPx)) return shown;
     waitFor(
         [&] {
             Image window = game.capture();
+            // Once the level is over the pointer has nothing to point at.
+            if (window.empty() || readBanner(window, text)) return true;
             if (!spriteAt(window, sprite, aim.x - kPointerFocusPx, aim.y - kPointerFocusPx))
                 return false;
             shown = std::move(window);
             return true;
         },
-        kPointerInPlaceMs);
+        kShowsTimeoutMs);
     return shown;
 }
 

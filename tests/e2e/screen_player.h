@@ -69,6 +69,10 @@ public:
     // the picture of that direction, clicks; then parks the pointer. False when the
     // pointer never showed there.
     bool clickCell(int col, int row, bool vertical);
+    // After a click, with the pointer parked: the first capture that shows a wall growing,
+    // the level's banner, or else a frame the game drew after it took the click. Empty
+    // when none shows in time.
+    Image frameAfterClick();
     const ScreenText& screenText() const { return text; }
 
 private:

@@ -1,11 +1,11 @@
 #include "screens.h"
 
 #include "harness/wait.h"
+#include "shell/startup.h"
 
 #include <vector>
 
 namespace {
-constexpr int kFontObject = 22;
 constexpr int kCaptionMarginXPx = 5, kCaptionMarginYPx = 2;
 constexpr int kPointAttempts = 6;
 constexpr std::chrono::milliseconds kPointSettleMs{1500};
@@ -101,7 +101,7 @@ bool clickMenuButton(GameHarness& game, const GameFont& font, MenuButton button)
 }
 
 bool showsStatus(const Image& image, const GameFont& font, const StatusFigures& f) {
-    const int bottom = 479 - font.height();
+    const int bottom = kStatusBottomPx - font.height();
     const std::string score = "Score: " + std::to_string(f.score);
     return showsText(image, font, 1, 1, "Lives: " + std::to_string(f.lives), kGrey, kBackground) &&
            showsText(image, font, 1, bottom, score, kWhite, kBackground) &&

@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-const Rgb kBackground{16, 16, 64};
-const Rgb kWhite{255, 255, 255};
-const Rgb kGrey{200, 200, 200};
-const Rgb kButtonInk{128, 0, 64};
-const Rgb kButtonLit{255, 255, 0};
+const Rgb kBackground = rgbOf(kBackgroundRgb);
+const Rgb kWhite = rgbOf(kWhiteRgb);
+const Rgb kGrey = rgbOf(kStatusGreyRgb);
+const Rgb kButtonInk = rgbOf(kButtonRgb);
+const Rgb kButtonLit = rgbOf(kButtonLitRgb);
 
 // The font the game uses: object 22 of its datafile, or the library's own font when
 // the datafile holds none, read the way the game reads it.

@@ -3,6 +3,7 @@
 #include "harness/datafile_writer.h"
 #include "harness/game_test.h"
 #include "screens.h"
+#include "shell/startup.h"
 
 #include <allegro.h>
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kFontObject = 22;
 
 std::string datafileOf(int count) {
     return datafileBytes(std::vector<DatafileObject>(count, dataObject("not a font")));

@@ -165,8 +165,7 @@ bool Simulation::checkGrid() {
 
 std::uint64_t Simulation::hash() const {
     std::uint64_t h = 0xCBF29CE484222325ull;
-    for (const Box* box : level->getBalls()) {
-        const auto* ball = static_cast<const Ball*>(box);
+    for (const auto& ball : level->getBalls()) {
         h = mix(h, bitsOf(ball->getExactX()));
         h = mix(h, bitsOf(ball->getExactY()));
         h = mix(h, static_cast<std::uint32_t>(ball->getHeading()));

@@ -197,7 +197,7 @@ Image paintAurora(int width, int height) {
     const Gradient sky({{0.0, hex(0x03061A)}, {0.6, hex(0x0A1A36)}, {1.0, hex(0x12344A)}});
     const Gradient curtain({{0.0, hex(0x40FFA0)}, {0.35, hex(0x20C0A0)}, {0.7, hex(0x6A40D0)},
                             {1.0, hex(0x200830)}});
-    // Lower edges of three curtains of light, as a share of the height.
+    // Lower edges of two curtains of light, as a share of the height.
     struct Band {
         double base, swing, waves, strength;
         uint32_t seed;

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-// One object of an Allegro datafile: its four-letter type and its contents.
+// One object of an Allegro datafile: its four-letter type, its name and its contents.
 struct DatafileObject {
     std::uint32_t type = 0;
-    std::string bytes;
+    std::string name;
+    std::vector<std::uint8_t> bytes;
 };
 
 // A block of raw bytes (type "DATA").
@@ -16,5 +17,6 @@ DatafileObject dataObject(const std::string& bytes);
 // width by height frame, so that text in it is plainly visible.
 DatafileObject frameFontObject(int first, int last, int width, int height);
 
-// The objects as a whole unpacked datafile, ready for load_datafile.
+// The objects as a whole unpacked datafile, written by the font tool's own writer,
+// ready for load_datafile.
 std::string datafileBytes(const std::vector<DatafileObject>& objects);

@@ -3,6 +3,7 @@
 #include "harness/datafile_writer.h"
 #include "harness/files.h"
 #include "harness/wait.h"
+#include "shell/startup.h"
 
 #include <stdlib.h>
 
@@ -16,8 +17,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kFontObject = 22;
 
 // Until the data tools make the real font: object 22 a font, the rest data.
 std::string standInFontDatafile() {

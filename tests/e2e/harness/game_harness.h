@@ -38,8 +38,8 @@ struct GameOptions {
 // game's own pixels, (0, 0) at the top left of its 640 by 480 window.
 class GameHarness {
 public:
-    static constexpr int kWindowWidthPx = 640;
-    static constexpr int kWindowHeightPx = 480;
+    static constexpr int kWindowWidthPx = kScreenWidthPx;
+    static constexpr int kWindowHeightPx = kScreenHeightPx;
     static constexpr std::chrono::milliseconds kTimeoutMs{15000};
 
     explicit GameHarness(GameOptions options = {});

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/layout.h"
+
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
 
@@ -13,6 +15,12 @@ struct Rgb {
     }
     bool operator!=(const Rgb& other) const { return !(*this == other); }
 };
+
+// One of the game's colours as a capture of its window shows it.
+constexpr Rgb rgbOf(const ScreenRgb& c) {
+    return {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+            static_cast<std::uint8_t>(c.b)};
+}
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 

@@ -11,9 +11,9 @@ constexpr int kOriginX = PlayfieldView::kOriginXPx;
 constexpr int kOriginY = PlayfieldView::kOriginYPx;
 constexpr int kCell = PlayfieldView::kCellPx;
 
-const Rgb kGrey{128, 128, 128};
-const Rgb kRedHalf{200, 0, 0};
-const Rgb kBlueHalf{0, 0, 200};
+const Rgb kGrey = rgbOf(kTileOutlineRgb);
+const Rgb kRedHalf = rgbOf(kFirstHalfRgb);
+const Rgb kBlueHalf = rgbOf(kSecondHalfRgb);
 
 // A cell shows as a tile when this share of its pixels that are not covered by a ball
 // or a growing wall have the tile's colours: the fading texts the game lays over the
@@ -248,6 +248,11 @@ private:
     std::vector<Ink> ink;
 };
 }  // namespace
+
+bool sameBalls(const std::vector<SeenBall>& a, const std::vector<SeenBall>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SeenBall& p, const SeenBall& q) { return p.x == q.x && p.y == q.y; });
+}
 
 PlayfieldView::PlayfieldView(int columns, int rows, std::vector<bool> empty,
                              std::vector<SeenBall> balls, std::vector<SeenWall> growing)

@@ -10,6 +10,10 @@ struct SeenBall {
     int y = 0;
 };
 
+// Whether two readings show the balls at the same places, in the same order: a level
+// whose balls moved has drawn a new frame.
+bool sameBalls(const std::vector<SeenBall>& a, const std::vector<SeenBall>& b);
+
 // A growing wall half as seen: the pixels it covers, both corners included, in
 // playfield pixels. Red halves grow up or left, blue ones down or right.
 struct SeenWall {
@@ -24,8 +28,8 @@ struct SeenWall {
 // of cells is never drawn, so its size shows as background around the tiles.
 class PlayfieldView {
 public:
-    static constexpr int kOriginXPx = 30;
-    static constexpr int kOriginYPx = 30;
+    static constexpr int kOriginXPx = kPlayfieldXPx;
+    static constexpr int kOriginYPx = kPlayfieldYPx;
     static constexpr int kCellPx = 12;
     static constexpr int kBallPx = 12;
 

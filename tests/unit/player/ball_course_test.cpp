@@ -34,7 +34,7 @@ TEST_P(BallCourseTest, FollowsTheGamesBall) {
     }
     Frame frame;
     const PlayfieldView view = PlayfieldView::read(imageOf(frame.draw(game)));
-    const auto* ball = static_cast<const Ball*>(game.getBalls()[0]);
+    const Ball* ball = game.getBalls()[0].get();
     const int dx = Tcos(ball->getHeading()) > 0 ? 1 : -1;
     const int dy = Tsine(ball->getHeading()) > 0 ? 1 : -1;
     const std::vector<CoursePoint> course =

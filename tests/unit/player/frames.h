@@ -11,10 +11,12 @@
 #include "draw/mouse.h"
 #include "harness/image.h"
 #include "playfield/game.h"
+#include "playfield/pointer.h"
 #include "player/playfield_view.h"
+#include "shell/startup.h"
 
-constexpr int kWindowWidthPx = 640;
-constexpr int kWindowHeightPx = 480;
+constexpr int kWindowWidthPx = kScreenWidthPx;
+constexpr int kWindowHeightPx = kScreenHeightPx;
 
 inline Image imageOf(const Bitmap& bitmap) {
     Image image;
@@ -36,10 +38,9 @@ class Frame {
 public:
     Frame()
         : back(kWindowWidthPx, kWindowHeightPx),
-          field(back, PlayfieldView::kOriginXPx, PlayfieldView::kOriginYPx,
-                kWindowWidthPx - PlayfieldView::kOriginXPx, 460) {}
+          field(back, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx, kPlayfieldHeightPx) {}
     Bitmap& draw(Game& game) {
-        back.fill(Bitmap::makeColor(16, 16, 64));
+        back.fill(Bitmap::makeColor(kBackgroundRgb));
         game.Draw(&field);
         return back;
     }
@@ -50,41 +51,12 @@ private:
     Bitmap field;
 };
 
-// Presses buttons through the library's state and a Mouse, as the game loop does. With no
-// mouse driver the pointer has no picture, so the click point is the pointer position.
-class Pointer {
-public:
-    Pointer() {
-        testing::internal::CaptureStdout();  // the pointer pictures are not in the test folder
-        mouse = std::make_unique<Mouse>();
-        testing::internal::GetCapturedStdout();
-    }
-    // button 1 left, 2 right; at the middle of cell (col, row).
-    void press(int col, int row, int button) {
-        mouse_x = PlayfieldView::kOriginXPx + col * PlayfieldView::kCellPx + 6;
-        mouse_y = PlayfieldView::kOriginYPx + row * PlayfieldView::kCellPx + 6;
-        mouse_b = button;
-        mouse->update();
-        mouse_b = 0;
-        mouse->update();
-    }
-    // A left click that starts a wall in the given direction, turning the pointer first.
-    void wall(int col, int row, bool vertical) {
-        if ((mouse->getDir() == Mouse::kVertical) != vertical) press(col, row, 2);
-        press(col, row, 1);
-    }
-    Mouse* get() { return mouse.get(); }
-
-private:
-    std::unique_ptr<Mouse> mouse;
-};
-
 // One update step of the level as the game's loop runs it, the playfield at (30, 30).
 inline bool step(Game& game, Pointer& pointer) {
-    return game.runGame(pointer.get(), PlayfieldView::kOriginXPx, PlayfieldView::kOriginYPx);
+    return game.runGame(pointer.get(), kPlayfieldXPx, kPlayfieldYPx);
 }
 
-// The game's font, object 22 of its datafile; null when the file cannot be read.
+// The game's font from its datafile, read as the game reads it; null when it cannot be.
 class GameFontFile {
 public:
     GameFontFile()
@@ -94,7 +66,7 @@ public:
     }
     GameFontFile(const GameFontFile&) = delete;
     GameFontFile& operator=(const GameFontFile&) = delete;
-    FONT* font() const { return data ? static_cast<FONT*>(data[22].dat) : nullptr; }
+    FONT* font() const { return data ? fontFromDatafile(data) : nullptr; }
 
 private:
     DATAFILE* data;

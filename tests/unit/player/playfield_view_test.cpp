@@ -56,7 +56,7 @@ std::vector<Corner> sorted(std::vector<Corner> corners) {
 
 std::vector<Corner> ballsOf(const Game& game) {
     std::vector<Corner> corners;
-    for (const Box* ball : game.getBalls()) corners.push_back({ball->getX1(), ball->getY1()});
+    for (const auto& ball : game.getBalls()) corners.push_back({ball->getX1(), ball->getY1()});
     return sorted(corners);
 }
 
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlayfieldView, SeesNoPlayfieldOnAPlainScreen) {
     Bitmap menu(kWindowWidthPx, kWindowHeightPx);
-    menu.fill(Bitmap::makeColor(16, 16, 64));
+    menu.fill(Bitmap::makeColor(kBackgroundRgb));
     menu.rectangleFill(100, 100, 200, 120, Bitmap::makeColor(255, 255, 255));
     EXPECT_FALSE(PlayfieldView::read(imageOf(menu)).found());
 }
@@ -141,7 +141,7 @@ TEST(PlayfieldView, SeesThroughAFadingText) {
     Frame frame;
     Bitmap& back = frame.draw(game);
     const char* text = "Tuesdays don't start much worse than this.";
-    for (const Box* ball : game.getBalls()) {
+    for (const auto& ball : game.getBalls()) {
         Bitmap sprite(text_length(file.font(), text), text_height(file.font()));
         sprite.fill(Bitmap::kMaskColor);
         sprite.printf(0, 0, Bitmap::makeColor(250, 240, 255), file.font(), "%s", text);
@@ -163,7 +163,7 @@ TEST(PlayfieldView, LeavesOutThePixelsItIsToldAreHidden) {
     Bitmap& back = frame.draw(game);
     Bitmap pointer((std::string(GAME_DATA_ROOT) + "/mice/vert.bmp").c_str());
     ASSERT_FALSE(pointer.getError());
-    const Box* ball = game.getBalls()[0];
+    const Box* ball = game.getBalls()[0].get();
     // Beside the ball, half over its row of cells.
     const int x = ball->getX1() + PlayfieldView::kOriginXPx +
                   (ball->getX1() < 300 ? 40 : -60);

@@ -63,7 +63,7 @@ TEST(ScreenText, TellsWhichTextShows) {
     ASSERT_NE(file.font(), nullptr);
     const ScreenText text(file.font());
     Bitmap screen(kWindowWidthPx, kWindowHeightPx);
-    screen.fill(Bitmap::makeColor(16, 16, 64));
+    screen.fill(Bitmap::makeColor(kBackgroundRgb));
     screen.printf(50, 200, Bitmap::makeColor(255, 255, 255), file.font(), "Enter your name: %s",
                   "Ann");
     const Image image = imageOf(screen);

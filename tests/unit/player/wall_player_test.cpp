@@ -58,7 +58,7 @@ Outcome playLevel(unsigned seed, int balls, WallPlayer::Aim aim, int maxSteps) {
                     tick + between(1, 3) + (chosen->vertical == player.pointerVertical() ? 0 : 2);
         } else if (tick == confirmTick) {
             if (chosen->vertical != player.pointerVertical()) {
-                pointer.press(chosen->col, chosen->row, 2);
+                pointer.pressCell(chosen->col, chosen->row, 2);
                 player.pointerTurned();
             }
             if (player.confirm(view, *chosen)) {

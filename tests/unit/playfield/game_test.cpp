@@ -7,41 +7,17 @@
 #include <set>
 
 #include "grid_text.h"
+#include "playfield/pointer.h"
 
 namespace {
 
-constexpr int kOffset = 30;  // the playfield's corner on the screen
-
-// Presses buttons through the library's state and a Mouse, as the game loop does. The
-// library has no mouse driver here, so the pointer has no picture and the click point
-// is the pointer position itself.
-class Pointer {
-public:
-    Pointer() {
-        testing::internal::CaptureStdout();  // the pointer pictures are not in the test folder
-        mouse = std::make_unique<Mouse>();
-        testing::internal::GetCapturedStdout();
-    }
-    void press(int px, int py, int buttons) {
-        mouse_x = px + kOffset;
-        mouse_y = py + kOffset;
-        mouse_b = buttons;
-        mouse->update();
-        mouse_b = 0;
-        mouse->update();
-    }
-    void click(int px, int py) { press(px, py, 1); }
-    Mouse* get() { return mouse.get(); }
-
-private:
-    std::unique_ptr<Mouse> mouse;
-};
-
-Ball* ballAt(const Game& game, int i) { return static_cast<Ball*>(game.getBalls()[i]); }
+Ball* ballAt(const Game& game, int i) { return game.getBalls()[i].get(); }
 
 Rect rectOf(const Box* box) { return {box->getX1(), box->getY1(), box->getX2(), box->getY2()}; }
 
-bool step(Game& game, Pointer& pointer) { return game.runGame(pointer.get(), kOffset, kOffset); }
+bool step(Game& game, Pointer& pointer) {
+    return game.runGame(pointer.get(), kPlayfieldXPx, kPlayfieldYPx);
+}
 
 TEST(Game, PlacesOneBallPerLevelApartAndInsideTheMargin) {
     for (int level : {1, 2, 10, 40}) {
@@ -58,7 +34,7 @@ TEST(Game, PlacesOneBallPerLevelApartAndInsideTheMargin) {
             EXPECT_EQ(std::set<int>({45, 135, 225, 315}).count(ball->getHeading()), 1u);
             EXPECT_DOUBLE_EQ(ball->getSpeed(), 0.9);
             for (int j = 0; j < i; ++j)
-                EXPECT_FALSE(game.getBalls()[j]->collide(game.getBalls()[i])) << level;
+                EXPECT_FALSE(game.getBalls()[j]->collide(game.getBalls()[i].get())) << level;
         }
     }
 }
@@ -140,8 +116,8 @@ TEST(Game, SmallPictureTakesFewerBalls) {
         const int placed = static_cast<int>(game.getBalls().size());
         EXPECT_LE(placed, c.atMost) << c.name;
         EXPECT_GE(placed, c.atMost == 0 ? 0 : 1) << c.name;
-        for (Box* ball : game.getBalls())
-            EXPECT_EQ(game.getLandscape()->collide(ball), nullptr) << c.name;
+        for (const auto& ball : game.getBalls())
+            EXPECT_EQ(game.getLandscape()->collide(ball.get()), nullptr) << c.name;
     }
 }
 
@@ -205,8 +181,8 @@ TEST(Game, ClickPointIsThePointerMinusTheOffsetAtTheTimeOfTheStep) {
     Pointer pointer;
     Game game(0, Bitmap(600, 400));
     pointer.click(300, 300);
-    mouse_x = 100 + kOffset;
-    mouse_y = 150 + kOffset;
+    mouse_x = 100 + kPlayfieldXPx;
+    mouse_y = 150 + kPlayfieldYPx;
     step(game, pointer);
     ASSERT_NE(game.getFirst(), nullptr);
     EXPECT_EQ(rectOf(game.getFirst()->getBox()), kClicks[0].first);

@@ -48,7 +48,7 @@ TEST(AreaClosing, TwoWallsOnTheFullGrid) {
 TEST(AreaClosing, WithoutBallsEverythingFills) {
     Bitmap picture(600, 400);
     Landscape grid(kCell, &picture);
-    grid.renegotiate({});
+    grid.renegotiate(std::vector<Box*>{});
     EXPECT_EQ(grid.getFreeBoxes(), 0);
     EXPECT_EQ(grid.percentFilled(), 100);
     EXPECT_EQ(boxList(grid), (std::vector<Rect>{{0, 0, 624, 420}}));

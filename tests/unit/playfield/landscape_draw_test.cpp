@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "draw/clicks.h"
 #include "draw/mouse.h"
 #include "grid_text.h"
 #include "playfield/game.h"
@@ -75,7 +76,8 @@ struct Target {
 
 const Target kTargets[] = {
     {"the grid's size", 0, 0, 0, 0, 0, 0},
-    {"the shell's playfield view", 640, 480, 30, 30, 610, 450},
+    {"the shell's playfield view", kScreenWidthPx, kScreenHeightPx, kPlayfieldXPx, kPlayfieldYPx,
+     kPlayfieldWidthPx, kPlayfieldShownHeightPx},
     {"a small window", 100, 90, 7, 5, 60, 50},
 };
 
@@ -180,20 +182,17 @@ TEST(LandscapeDraw, GameFramesAreTheGridThenBallsThenHalves) {
 
     for (int step = 1; step <= 1500; ++step) {
         if (step % 40 == 0) {
-            mouse_x = static_cast<int>(rng() % 640);
-            mouse_y = static_cast<int>(rng() % 480);
-            mouse_b = rng() % 3 ? 1 : 2;
-            mouse.update();
-            mouse_b = 0;
-            mouse.update();
+            const int x = static_cast<int>(rng() % kScreenWidthPx);
+            const int y = static_cast<int>(rng() % kScreenHeightPx);
+            clickAt(mouse, x, y, rng() % 3 ? 1 : 2);
         }
-        game.runGame(&mouse, 30, 30);
+        game.runGame(&mouse, kPlayfieldXPx, kPlayfieldYPx);
         if (step % 100 != 0) continue;
         ASSERT_TRUE(framesMatch(
             kTargets[1], 0, 0, background, [&](Bitmap* view) { game.Draw(view); },
             [&](Bitmap* view) {
                 drawCellByCell(*game.getLandscape(), picture, view);
-                for (Box* ball : game.getBalls()) ball->draw(view);
+                for (const auto& ball : game.getBalls()) ball->draw(view);
                 if (game.getFirst()) game.getFirst()->getBox()->draw(view);
                 if (game.getSecond()) game.getSecond()->getBox()->draw(view);
             }))
