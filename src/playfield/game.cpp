@@ -67,7 +67,11 @@ void Game::handleMover(Mover** slot) {
     const int row = landscape->getMapY(half->getYFront());
     if (!landscape->getMap(col, row)) return;
     landscape->addBox(new Box(*half->getBox()));
+    const int freeBesideWall = landscape->countFreeBoxes();
     landscape->renegotiate(ballList);
+    ++events.halvesSolid;
+    const int closed = freeBesideWall - landscape->getFreeBoxes();
+    if (closed > 0) events.closedShare += double(closed) / landscape->getStartFreeBoxes();
     delete half;
     *slot = nullptr;
 }
@@ -86,6 +90,7 @@ bool Game::runGame(Mouse* mouse, int offsetX, int offsetY) {
                 delete *slot;
                 *slot = nullptr;
                 lostLife = true;
+                ++events.halvesBroken;
             }
         }
         ball->bounceOffWalls(*landscape);
@@ -123,6 +128,8 @@ void Game::startHalves(Mouse* mouse, int px, int py) {
     const int cx = landscape->getCoordX(px);
     const int cy = landscape->getCoordY(py);
     const int s = landscape->getSize();
+    const bool hadFirst = first;
+    const bool hadSecond = second;
     const int red = Bitmap::makeColor(200, 0, 0);
     const int blue = Bitmap::makeColor(0, 0, 200);
 
@@ -146,6 +153,13 @@ void Game::startHalves(Mouse* mouse, int px, int py) {
             second = nullptr;
         }
     }
+    if ((first && !hadFirst) || (second && !hadSecond)) ++events.wallsStarted;
+}
+
+GameEvents Game::takeEvents() {
+    const GameEvents taken = events;
+    events = GameEvents();
+    return taken;
 }
 
 void Game::Draw(Bitmap* dest) {
