@@ -16,7 +16,7 @@ constexpr int kPromptYPx = 200;
 constexpr int kLineBytes = 512;
 }  // namespace
 
-std::string enterName(Player* player) {
+std::string enterName(Player* player, Sounds& sounds) {
     Bitmap screenSurface(screen);
     const int background = Bitmap::makeColor(16, 16, 64);
     const int white = Bitmap::makeColor(255, 255, 255);
@@ -38,7 +38,13 @@ std::string enterName(Player* player) {
         const int character = ureadkey(&scancode);
         char oldLine[kLineBytes];
         std::snprintf(oldLine, sizeof oldLine, "Enter your name: %s", name.c_str());
+        const std::string before = name;
         done = applyNameKey(name, scancode, character);
+        if (done) {
+            sounds.play(Sfx::Enter);
+        } else if (name != before) {
+            sounds.play(Sfx::KeyTyped);
+        }
 
         // Only the prompt line is redrawn, erased as wide as its previous text.
         vsync();

@@ -1,0 +1,96 @@
+#include "shell/sound.h"
+
+#include <alsa/asoundlib.h>
+
+#include <cstdio>
+
+#include "shell/soundsetting.h"
+
+namespace {
+constexpr const char* kSoundFolder = "sounds";
+constexpr const char* kFileNames[] = {"grow",  "solid", "lifelost", "won",   "lost",
+                                      "insult", "lit",  "press",    "key",   "enter",
+                                      "fill1", "fill2", "fill3",    "fill4"};
+static_assert(sizeof kFileNames / sizeof *kFileNames == static_cast<size_t>(Sfx::Count));
+
+// Four voices at a quarter of full scale each: a burst of effects, all at their peaks,
+// still stays below clipping.
+constexpr int kVoices = 4;
+constexpr int kVolumePerVoiceHalvings = 2;
+constexpr int kFullVolume = 255;
+constexpr int kCentre = 128;
+constexpr int kNormalPitch = 1000;
+constexpr std::chrono::milliseconds kNoteTime{1500};
+
+// Upper bounds of the share filled for fill1, fill2 and fill3; larger is fill4.
+constexpr double kFillShares[] = {0.04, 0.12, 0.3};
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
+std::string sfxPath(Sfx effect) {
+    return std::string(kSoundFolder) + "/" + kFileNames[static_cast<size_t>(effect)] + ".wav";
+}
+
+Sfx fillSfx(double share) {
+    int step = 0;
+    while (step < 3 && share > kFillShares[step]) ++step;
+    return static_cast<Sfx>(static_cast<int>(Sfx::Fill1) + step);
+}
+
+Sounds::Sounds(bool startOff, std::string path) : settingPath(std::move(path)) {
+    muted = startOff || (!settingPath.empty() && readSoundOff(settingPath));
+    // ALSA prints its own complaints about missing devices straight to stderr; the one
+    // line below says all the player needs.
+    snd_lib_error_set_handler(quietAlsa);
+    reserve_voices(kVoices, 0);
+    set_volume_per_voice(kVolumePerVoiceHalvings);
+    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+        std::fprintf(stderr, "enclose: no sound device, playing silently (%s)\n", allegro_error);
+        return;
+    }
+    installed = true;
+    std::string missing;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const std::string file = sfxPath(static_cast<Sfx>(i));
+        samples[i] = load_sample(file.c_str());
+        if (!samples[i]) missing += (missing.empty() ? "" : ", ") + file;
+    }
+    if (!missing.empty())
+        std::fprintf(stderr, "enclose: cannot load %s, those effects stay silent\n", missing.c_str());
+}
+
+Sounds::~Sounds() {
+    if (!installed) return;
+    // The voices go with the driver, before the samples they may still play.
+    remove_sound();
+    for (SAMPLE* s : samples)
+        if (s) destroy_sample(s);
+}
+
+void Sounds::play(Sfx effect) {
+    SAMPLE* s = samples[static_cast<size_t>(effect)];
+    if (muted || !s) return;
+    play_sample(s, kFullVolume, kCentre, kNormalPitch, 0);
+}
+
+bool Sounds::pollMuteKey() {
+    const bool down = key[KEY_M];
+    const bool pressed = down && !keyHeld;
+    keyHeld = down;
+    if (!pressed) return false;
+    muted = !muted;
+    if (muted && installed) {
+        for (SAMPLE* s : samples)
+            if (s) stop_sample(s);
+    }
+    if (!settingPath.empty() && !writeSoundOff(settingPath, muted))
+        std::fprintf(stderr, "enclose: cannot save the sound choice in %s\n", settingPath.c_str());
+    noteUntil = std::chrono::steady_clock::now() + kNoteTime;
+    return true;
+}
+
+const char* Sounds::note() const {
+    if (std::chrono::steady_clock::now() >= noteUntil) return nullptr;
+    return muted ? "Sound off" : "Sound on";
+}
