@@ -55,5 +55,7 @@ std::string enterName(Player* player, Sounds& sounds) {
                              name.c_str());
         unscare_mouse();
     }
+    // The name's M's are letters, not presses for the next screen's mute key.
+    sounds.forgetMuteKey();
     return name;
 }

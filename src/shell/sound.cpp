@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "shell/soundsetting.h"
@@ -26,6 +27,15 @@ constexpr std::chrono::milliseconds kNoteTime{1500};
 constexpr double kFillShares[] = {0.04, 0.12, 0.3};
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Presses of M counted from the library's keyboard thread: polling key[] between frames
+// could miss a short press.
+std::atomic<int> mute_presses{0};
+
+void keyChanged(int scancode) {
+    if (scancode == KEY_M) mute_presses.fetch_add(1, std::memory_order_relaxed);
+}
+END_OF_FUNCTION(keyChanged)
 }  // namespace
 
 std::string sfxPath(Sfx effect) {
@@ -40,6 +50,10 @@ Sfx fillSfx(double share) {
 
 Sounds::Sounds(bool startOff, std::string path) : settingPath(std::move(path)) {
     muted = startOff || (!settingPath.empty() && readSoundOff(settingPath));
+    LOCK_FUNCTION(keyChanged);
+    LOCK_VARIABLE(mute_presses);
+    mute_presses = 0;
+    keyboard_lowlevel_callback = keyChanged;
     // ALSA prints its own complaints about missing devices straight to stderr; the one
     // line below says all the player needs.
     snd_lib_error_set_handler(quietAlsa);
@@ -61,6 +75,7 @@ Sounds::Sounds(bool startOff, std::string path) : settingPath(std::move(path)) {
 }
 
 Sounds::~Sounds() {
+    keyboard_lowlevel_callback = nullptr;
     if (!installed) return;
     // The voices go with the driver, before the samples they may still play.
     remove_sound();
@@ -75,11 +90,9 @@ void Sounds::play(Sfx effect) {
 }
 
 bool Sounds::pollMuteKey() {
-    const bool down = key[KEY_M];
-    const bool pressed = down && !keyHeld;
-    keyHeld = down;
-    if (!pressed) return false;
-    muted = !muted;
+    const int presses = mute_presses.exchange(0);
+    if (presses == 0) return false;
+    if (presses % 2) muted = !muted;
     if (muted && installed) {
         for (SAMPLE* s : samples)
             if (s) stop_sample(s);
@@ -89,6 +102,8 @@ bool Sounds::pollMuteKey() {
     noteUntil = std::chrono::steady_clock::now() + kNoteTime;
     return true;
 }
+
+void Sounds::forgetMuteKey() { mute_presses = 0; }
 
 const char* Sounds::note() const {
     if (std::chrono::steady_clock::now() >= noteUntil) return nullptr;

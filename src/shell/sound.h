@@ -49,9 +49,11 @@ public:
     void play(Sfx effect);
     bool off() const { return muted; }
 
-    // Call on every frame of a screen where M mutes: on a fresh press of M, flips the
-    // sound, saves the choice and shows the note. True when it flipped.
+    // Call on every frame of a screen where M mutes: for each press of M since the last
+    // call, flips the sound; then saves the choice and shows the note. True after a press.
     bool pollMuteKey();
+    // Drops the presses of M so far, for a screen where M is no mute key.
+    void forgetMuteKey();
     // "Sound off" or "Sound on" for a moment after M, else null.
     const char* note() const;
 
@@ -59,7 +61,6 @@ private:
     std::array<SAMPLE*, static_cast<size_t>(Sfx::Count)> samples{};
     bool installed = false;
     bool muted = false;
-    bool keyHeld = false;
     std::string settingPath;
     std::chrono::steady_clock::time_point noteUntil{};
 };

@@ -34,6 +34,7 @@ TEST(Sound, EveryEffectFileWasMadeAndLoads) {
 }
 
 // Without a sound driver (none here): one line, then the game goes on and M still works.
+// Presses come as the library's keyboard thread reports them.
 TEST(Sound, WithoutADeviceStaysSilentAndMKeepsTheChoice) {
     TempFolder tmp;
     const std::string setting = tmp / "enclose/sound";
@@ -46,21 +47,31 @@ TEST(Sound, WithoutADeviceStaysSilentAndMKeepsTheChoice) {
         EXPECT_EQ(sounds.note(), nullptr);
         sounds.play(Sfx::HalfSolid);
 
-        key[KEY_M] = 1;
+        ASSERT_NE(keyboard_lowlevel_callback, nullptr);
+        keyboard_lowlevel_callback(KEY_M);
+        keyboard_lowlevel_callback(KEY_M | 0x80);
+        keyboard_lowlevel_callback(KEY_N);
         EXPECT_TRUE(sounds.pollMuteKey());
-        EXPECT_FALSE(sounds.pollMuteKey()) << "a held key flips once";
-        key[KEY_M] = 0;
-        EXPECT_FALSE(sounds.pollMuteKey());
+        EXPECT_FALSE(sounds.pollMuteKey()) << "a press flips once";
         EXPECT_TRUE(sounds.off());
         EXPECT_STREQ(sounds.note(), "Sound off");
         EXPECT_TRUE(readSoundOff(setting));
 
-        key[KEY_M] = 1;
+        keyboard_lowlevel_callback(KEY_M);
         EXPECT_TRUE(sounds.pollMuteKey());
-        key[KEY_M] = 0;
         EXPECT_FALSE(sounds.off());
         EXPECT_STREQ(sounds.note(), "Sound on");
         EXPECT_FALSE(readSoundOff(setting));
+
+        // Two presses between frames flip twice; presses forgotten flip nothing.
+        keyboard_lowlevel_callback(KEY_M);
+        keyboard_lowlevel_callback(KEY_M);
+        EXPECT_TRUE(sounds.pollMuteKey());
+        EXPECT_FALSE(sounds.off());
+        keyboard_lowlevel_callback(KEY_M);
+        sounds.forgetMuteKey();
+        EXPECT_FALSE(sounds.pollMuteKey());
+        EXPECT_FALSE(sounds.off());
         ASSERT_TRUE(writeSoundOff(setting, true));
     }
     testing::internal::CaptureStderr();
