@@ -22,6 +22,7 @@ constexpr int kFullVolume = 255;
 constexpr int kCentre = 128;
 constexpr int kNormalPitch = 1000;
 constexpr std::chrono::milliseconds kNoteTime{1500};
+constexpr char kSoundConfig[] = "[sound]\nsound_freq = 22050\n";
 
 // Upper bounds of the share filled for fill1, fill2 and fill3; larger is fill4.
 constexpr double kFillShares[] = {0.04, 0.12, 0.3};
@@ -57,6 +58,9 @@ Sounds::Sounds(bool startOff, std::string path) : settingPath(std::move(path)) {
     // ALSA prints its own complaints about missing devices straight to stderr; the one
     // line below says all the player needs.
     snd_lib_error_set_handler(quietAlsa);
+    // The effects are made at 22050 Hz: a mixer at the library's default 44100 would do
+    // twice the work for nothing. An override is never written back to any file.
+    override_config_data(kSoundConfig, sizeof kSoundConfig - 1);
     reserve_voices(kVoices, 0);
     set_volume_per_voice(kVolumePerVoiceHalvings);
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the whole game process's share of one core, with the sound playing into
 # ALSA's null device and with no sound device at all, on the idle menu and in a level
-# left to run (balls moving, no clicks).
+# left to run (balls moving, no clicks); also muted with the device running.
 #   tests/bench/sound_cpu.sh [game binary] [seconds per measurement, default 20]
 # Runs from the repo root, which must hold the generated data. Needs Xvfb and xdotool.
 set -euo pipefail
@@ -42,14 +42,18 @@ measure() {
 
 run() {
   local name=$1 asoundrc=$2
+  shift 2
   mkdir -p "$work/$name/home" "$work/$name/game"
   printf '%s\n' "$asoundrc" >"$work/$name/home/.asoundrc"
   cp -r "$root/pics" "$root/mice" "$root/sounds" "$work/$name/game/"
-  (cd "$work/$name/game" && HOME="$work/$name/home" exec "$game" >/dev/null 2>&1) &
+  (cd "$work/$name/game" && HOME="$work/$name/home" exec "$game" "$@" >/dev/null 2>&1) &
   game_pid=$!
+  # The window is up when xdotool finds one of the game's size.
   local window=
   for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) && [ -n "$window" ] && break
+    window=$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
+      xdotool getwindowgeometry "$w" | grep -q 'Geometry: 640x480' && echo "$w" && break
+    done) && [ -n "$window" ] && break
     sleep 0.1
   done
   [ -n "$window" ] || { echo "no game window" >&2; exit 1; }
@@ -67,4 +71,5 @@ run() {
 }
 
 run sound-on 'pcm.!default { type null }'
+run muted 'pcm.!default { type null }' --mute
 run no-device 'pcm.!default { type hw card 31 device 0 }'
