@@ -5,7 +5,7 @@
 #include "shell/startup.h"
 
 namespace {
-constexpr int kNoteXPx = 8;
+constexpr int kNoteXPx = 180;
 constexpr int kNoteYPx = 6;
 
 int noteColor() { return Bitmap::makeColor(255, 255, 255); }

@@ -5,8 +5,8 @@
 #include "draw/bitmap.h"
 #include "shell/sound.h"
 
-// The "Sound off"/"Sound on" note after M, in the top-left corner: above the playfield,
-// left of the menu's table and clear of the banner.
+// The "Sound off"/"Sound on" note after M, at the top between the level's lives and
+// filled share: above the playfield, the menu's buttons and table, and the banner.
 
 // Draws the note, while it shows, onto a surface that is redrawn whole every frame.
 void drawSoundNote(const Sounds& sounds, Bitmap& target);

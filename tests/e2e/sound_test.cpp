@@ -33,7 +33,7 @@ constexpr int kRateHz = 22050;
 // Matches of an effect played alone score near 1, other sound and mixes of several far
 // lower.
 constexpr double kMatchScore = 0.6;
-constexpr int kNoteX = 8, kNoteY = 6;
+constexpr int kNoteX = 180, kNoteY = 6;
 
 class SoundTest : public GameTest {
 protected:
@@ -282,7 +282,7 @@ TEST_F(SoundTest, MSilencesTheGameUntilPressedAgainAndTheChoiceIsKept) {
     quitFromMenu();
 }
 
-TEST_F(SoundTest, StartedMutedRecordsNothing) {
+TEST_F(SoundTest, StartedMutedRecordsNothingUntilM) {
     GameOptions options;
     options.args = {"--mute"};
     startGame(options);
@@ -292,6 +292,13 @@ TEST_F(SoundTest, StartedMutedRecordsNothing) {
     WallPlayer walls(WallPlayer::Aim::Fill);
     walls.newLevel(1);
     ASSERT_TRUE(player().startWall(walls, kLevelTimeout)) << "no wall started";
+    ASSERT_TRUE(recordedPast(Clock::now()));
+    EXPECT_GT(recording().samplesNow(), start) << "the sound device never ran";
+    EXPECT_TRUE(silentFrom(0)) << "sound played with --mute";
+
+    // M in a level turns the sound on, with the note over the level.
+    ASSERT_TRUE(game().pressKey(XK_m));
+    EXPECT_TRUE(noteShows("Sound on")) << "no note in the level";
     ASSERT_TRUE(game().pressKey(XK_Escape));
     ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
         return showsNameEntry(image, font(), 0, "") || showsMenu(image, font());
@@ -300,8 +307,6 @@ TEST_F(SoundTest, StartedMutedRecordsNothing) {
         ASSERT_TRUE(game().pressKey(XK_Return));
     }
     ASSERT_TRUE(waitForMenu(game(), font()));
-    EXPECT_GT(recording().samplesNow(), start) << "the sound device never ran";
-    EXPECT_TRUE(silentFrom(0)) << "sound played with --mute";
     quitFromMenu();
     EXPECT_EQ(game().stderrText(), "");
 }
