@@ -133,7 +133,8 @@ int playGame(Player* player, Sounds& sounds) {
         game->Draw(&playfield);
         drawExtra(player, backBuffer, game->percentFilled());
         if (overlay.countdown >= 0) drawInsult(overlay, backBuffer);
-        drawSoundNote(sounds, backBuffer);
+        // The banner shows its own note over the last frame.
+        if (!done) drawSoundNote(sounds, backBuffer);
 
         show_mouse(backBuffer.getBitmap());
         backBuffer.Blit(0, 0, &screenSurface);

@@ -55,7 +55,14 @@ Clock::time_point Recording::reachedAt(long sample) const {
     return notes_.back().when;
 }
 
-long Recording::sampleAt(Clock::time_point when) const {
+long Recording::sampleBefore(Clock::time_point when) const {
+    long samples = 0;
+    for (const Note& n : notes_)
+        if (n.when <= when) samples = n.samples;
+    return samples;
+}
+
+long Recording::sampleAfter(Clock::time_point when) const {
     for (const Note& n : notes_)
         if (n.when >= when) return n.samples;
     return notes_.empty() ? 0 : notes_.back().samples;

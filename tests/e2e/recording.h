@@ -25,8 +25,11 @@ public:
     // The moment the recording reached the sample, between the notes taken around it.
     // Before the first note or after the last, the nearest note's moment.
     Clock::time_point reachedAt(long sample) const;
-    // The first sample written at or after the moment, from the notes.
-    long sampleAt(Clock::time_point when) const;
+    // The recording's length at the last note at or before the moment (0 when none), and
+    // at the first note at or after it (the last note's when none): bounds of the sample
+    // written at that moment.
+    long sampleBefore(Clock::time_point when) const;
+    long sampleAfter(Clock::time_point when) const;
     std::vector<float> samples() const;
 
 private:

@@ -91,17 +91,19 @@ protected:
         const std::vector<float> rec = recording().samples();
         const std::vector<float> sound = pattern(effect);
         ASSERT_FALSE(sound.empty()) << effect;
-        const long from = recording().sampleAt(moment - kSoundNearFrame);
-        const long to = recording().sampleAt(moment + kSoundNearFrame);
+        const long from = recording().sampleBefore(moment - kSoundNearFrame);
+        const long to = recording().sampleAfter(moment + kSoundNearFrame);
         const Match near = findSound(rec, sound, from, to + 1);
-        if (near.score >= kMatchScore) return;
-        const Match wide = findSound(rec, sound, recording().sampleAt(moment - 1s),
-                                     recording().sampleAt(moment + 1s));
+        const auto nearMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+            recording().reachedAt(near.at) - moment);
+        if (near.score >= kMatchScore && std::abs(nearMs.count()) <= kSoundNearFrame.count()) return;
+        const Match wide = findSound(rec, sound, recording().sampleBefore(moment - 1s),
+                                     recording().sampleAfter(moment + 1s));
         const auto offMs = std::chrono::duration_cast<std::chrono::milliseconds>(
             recording().reachedAt(wide.at) - moment);
         keepRecording();
         ADD_FAILURE() << "no \"" << effect << "\" within 150 ms of the frame (best there "
-                      << near.score << "); the best within a second scores " << wide.score
+                      << near.score << " at " << nearMs.count() << " ms); the best within a second scores " << wide.score
                       << " at " << offMs.count() << " ms";
     }
 
@@ -135,6 +137,9 @@ protected:
                 return showsButton(image, font(), button, false);
             }))
             return std::nullopt;
+        // From here on the recording is noted at every capture, so the moment the sound
+        // started is known closely.
+        recording().mark();
         game().moveTo(buttonCornerX(font(), button), buttonCornerY(font(), button));
         return watch([&](const Image& image) { return showsButton(image, font(), button, true); },
                      kScreenTimeout);
@@ -210,9 +215,11 @@ TEST_F(SoundTest, CompletedWallSnapsAndFillsAsTheWindowShowsIt) {
         std::string scores;
         for (const char* fill : {"fill1", "fill2", "fill3", "fill4"}) {
             const std::vector<float> rec = recording().samples();
-            const Match m = findSound(rec, pattern(fill), recording().sampleAt(*filled - kSoundNearFrame),
-                                      recording().sampleAt(*filled + kSoundNearFrame) + 1);
-            anyFill = anyFill || m.score >= kMatchScore;
+            const Match m = findSound(rec, pattern(fill), recording().sampleBefore(*filled - kSoundNearFrame),
+                                      recording().sampleAfter(*filled + kSoundNearFrame) + 1);
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                recording().reachedAt(m.at) - *filled);
+            anyFill = anyFill || (m.score >= kMatchScore && std::abs(ms.count()) <= kSoundNearFrame.count());
             scores += std::string(" ") + fill + " " + std::to_string(m.score);
         }
         if (!anyFill) keepRecording();
