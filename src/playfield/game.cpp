@@ -51,8 +51,12 @@ void Game::handleMover(Mover** slot) {
     const int row = landscape->getMapY(half->getYFront());
     if (!landscape->getMap(col, row)) return;
     landscape->addBox(new Box(*half->getBox()));
-    landscape->renegotiate(balls);
     const std::unique_ptr<Mover> done(half);
+    const int freeBesideWall = landscape->countFreeBoxes();
+    landscape->renegotiate(balls);
+    ++events.halvesSolid;
+    const int closed = freeBesideWall - landscape->getFreeBoxes();
+    if (closed > 0) events.closedShare += double(closed) / landscape->getStartFreeBoxes();
     *slot = nullptr;
 }
 
@@ -72,6 +76,7 @@ bool Game::runGame(Mouse* mouse, int offsetX, int offsetY) {
             if (*half && ball->collide((*half)->getBox())) {
                 half->reset();
                 lostLife = true;
+                ++events.halvesBroken;
             }
         }
         ball->bounceOffWalls(*landscape);
@@ -109,6 +114,8 @@ void Game::startHalves(Mouse* mouse, int px, int py) {
     const int cx = landscape->getCoordX(px);
     const int cy = landscape->getCoordY(py);
     const int s = landscape->getSize();
+    const bool hadFirst = first != nullptr;
+    const bool hadSecond = second != nullptr;
     const int red = Bitmap::makeColor(kFirstHalfRgb);
     const int blue = Bitmap::makeColor(kSecondHalfRgb);
 
@@ -126,6 +133,13 @@ void Game::startHalves(Mouse* mouse, int px, int py) {
             second = std::make_unique<Mover>(cx + 1, cy + 1, cx + 2, cy + s, Mover::kRight, blue);
         if (second && first && first->getBox()->collide(second->getBox())) second.reset();
     }
+    if ((first && !hadFirst) || (second && !hadSecond)) ++events.wallsStarted;
+}
+
+GameEvents Game::takeEvents() {
+    const GameEvents taken = events;
+    events = GameEvents();
+    return taken;
 }
 
 void Game::Draw(Bitmap* dest) {

@@ -10,6 +10,16 @@
 #include "playfield/landscape.h"
 #include "playfield/mover.h"
 
+// What the steps since the last takeEvents() did, for the shell to make heard.
+struct GameEvents {
+    int wallsStarted = 0;  // clicks that set a half growing in an empty slot
+    int halvesSolid = 0;   // halves that reached a wall and became wall
+    int halvesBroken = 0;  // growing halves a ball destroyed
+    // Cells the closings filled besides the cells of the halves themselves, as a share
+    // of the grid's empty cells at the start, 0 to 1.
+    double closedShare = 0.0;
+};
+
 // One level being played: its own copy of the background picture, the grid over it, the
 // balls and up to two growing halves of a wall. runGame advances everything by one step
 // (a ball moves 0.9 pixel, a half grows one pixel) and turns left clicks into walls.
@@ -48,6 +58,8 @@ public:
     // One update step; (offsetX, offsetY) is the playfield's top-left corner on the
     // screen. Takes at most one event from mouse. True when a ball touched a growing half.
     bool runGame(Mouse* mouse, int offsetX, int offsetY);
+    // The events since the last call, then starts counting afresh.
+    GameEvents takeEvents();
     // Draws grid, balls and growing halves; dest's pixel (0, 0) is playfield pixel (0, 0).
     void Draw(Bitmap* dest);
 
@@ -69,6 +81,7 @@ private:
     std::unique_ptr<Mover> first;
     std::unique_ptr<Mover> second;
     bool failed;
+    GameEvents events;
     // The balls' squares during one step's ball-against-ball bounces, in ball order.
     std::vector<Extent> ballSquares;
 };

@@ -39,6 +39,8 @@ public:
     int countFreeBoxes() const;
     // Empty cells after the latest closing.
     int getFreeBoxes() const { return freeBoxes; }
+    // Empty cells of the new grid, before any wall.
+    int getStartFreeBoxes() const { return startFreeBoxes; }
     // Whole percentage of the initially empty cells now filled, 0 to 100; 0 for a grid
     // that had no empty cell to begin with.
     int percentFilled() const;

@@ -11,15 +11,15 @@
 namespace {
 constexpr int kStartLives = 3;
 
-void playOneGame() {
+void playOneGame(Sounds& sounds) {
     Player player(kStartLives);
     bool over = false;
-    while (!over) over = finishLevel(player, playGame(&player));
+    while (!over) over = finishLevel(player, playGame(&player, sounds));
     // The table is written back whole when it goes, also when the window was closed.
     Highscore table;
     if (closeRequested() || !table.eligible(player.getScore())) return;
     // A window closed during name entry keeps the score with the name typed so far.
-    const std::string name = enterName(&player);
+    const std::string name = enterName(&player, sounds);
     table.addScore(name.c_str(), player.getScore());
 }
 }  // namespace
@@ -30,10 +30,10 @@ bool finishLevel(Player& player, int result) {
     return player.getLives() <= 0 || result != 0;
 }
 
-void runGames() {
+void runGames(Sounds& sounds) {
     int choice = 1;
     while (choice != 0 && !closeRequested()) {
-        choice = do_menu();
-        if (choice == 1) playOneGame();
+        choice = do_menu(sounds);
+        if (choice == 1) playOneGame(sounds);
     }
 }

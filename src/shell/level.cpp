@@ -12,6 +12,7 @@
 #include "shell/insults.h"
 #include "shell/pictures.h"
 #include "shell/retry.h"
+#include "shell/soundnote.h"
 #include "shell/startup.h"
 #include "shell/status.h"
 #include "shell/waiting.h"
@@ -60,7 +61,16 @@ void drawInsult(InsultOverlay& overlay, Bitmap& backBuffer) {
     --overlay.countdown;
 }
 
-void showBanner(const char* text, Bitmap& screenSurface) {
+// The sounds of what the steps since the last call did.
+void playStepSounds(const GameEvents& events, Sounds& sounds) {
+    if (events.wallsStarted) sounds.play(Sfx::WallStarts);
+    if (events.halvesSolid) sounds.play(Sfx::HalfSolid);
+    if (events.closedShare > 0) sounds.play(fillSfx(events.closedShare));
+    if (events.halvesBroken) sounds.play(Sfx::LifeLost);
+}
+
+void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
+    ScreenNote note;
     int ramp[kRampColors];
     buildBannerRamp(ramp);
     speed_counter = 0;
@@ -70,13 +80,18 @@ void showBanner(const char* text, Bitmap& screenSurface) {
         vsync();
         screenSurface.printf(kBannerXPx, kBannerYPx, ramp[position], game_font, "%s", text);
         position = (position + 2) % kRampColors;
-        if (!waitUntil([lastTick] { return speed_counter != lastTick; })) return;
+        if (!waitUntil([&] {
+                sounds.pollMuteKey();
+                note.update(sounds, screenSurface);
+                return speed_counter != lastTick;
+            }))
+            return;
         lastTick = speed_counter;
     }
 }
 }  // namespace
 
-int playGame(Player* player) {
+int playGame(Player* player, Sounds& sounds) {
     if (ustricmp(getPicture(), "") == 0) return 1;
     std::unique_ptr<Game> game = buildLevel(player->getLevel());
     if (!game) return 1;
@@ -99,26 +114,32 @@ int playGame(Player* player) {
     bool done = false;
     while (!done) {
         if (key[KEY_ESC] || closeRequested()) return 1;
+        const bool insultShown = overlay.countdown >= 0;
         tryStartInsult(overlay, insultCount, game_font);
+        if (!insultShown && overlay.countdown >= 0) sounds.play(Sfx::Insult);
         while (speed_counter > 0) {
             mouse.update();
             for (int step = 0; step < kStepsPerTick; ++step)
                 if (game->runGame(&mouse, kPlayfieldXPx, kPlayfieldYPx)) player->incLives(-1);
             --speed_counter;
         }
+        playStepSounds(game->takeEvents(), sounds);
         done = player->getLives() == 0 || game->percentFilled() > kFilledToWinPercent;
 
         game->Draw(&playfield);
         drawExtra(player, backBuffer, game->percentFilled());
         if (overlay.countdown >= 0) drawInsult(overlay, backBuffer);
+        // The banner shows its own note over the last frame.
+        if (!done) drawSoundNote(sounds, backBuffer);
 
         show_mouse(backBuffer.getBitmap());
         backBuffer.Blit(0, 0, &screenSurface);
         backBuffer.fill(Bitmap::makeColor(kBackgroundRgb));
         show_mouse(screen);
 
-        waitUntil([&mouse] {
+        waitUntil([&] {
             mouse.update();
+            sounds.pollMuteKey();
             return speed_counter != 0;
         });
     }
@@ -128,6 +149,7 @@ int playGame(Player* player) {
     const LevelResult result =
         levelResult(player->getLives(), game->percentFilled(), time_left.load());
     player->incScore(result.bonus);
-    showBanner(result.text.c_str(), screenSurface);
+    sounds.play(player->getLives() == 0 ? Sfx::GameLost : Sfx::LevelWon);
+    showBanner(result.text.c_str(), screenSurface, sounds);
     return 0;
 }

@@ -1,12 +1,20 @@
 #include "shell/flow.h"
+#include "shell/sound.h"
+#include "shell/soundsetting.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
 
 #include <allegro.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int main() {
+int main(int argc, char** argv) {
+    bool startMuted = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--mute") == 0) startMuted = true;
+
     if (!init()) {
         // With no display at all the library gives no reason of its own.
         std::fprintf(stderr, "enclose: cannot open the 640x480 16-bit window: %s\n",
@@ -21,7 +29,10 @@ int main() {
     FONT* loaded = fontFromDatafile(data);
     game_font = loaded ? loaded : font;
 
-    runGames();
+    {
+        Sounds sounds(startMuted, soundSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+        runGames(sounds);
+    }
 
     if (data) unload_datafile(data);
     game_font = font;

@@ -8,6 +8,7 @@
 #include "draw/layout.h"
 #include "draw/button.h"
 #include "scores/score.h"
+#include "shell/soundnote.h"
 #include "shell/startup.h"
 #include "shell/toptentexts.h"
 #include "shell/waiting.h"
@@ -23,7 +24,7 @@ std::vector<ScoreRow> tableRows(Highscore& table) {
 }
 }  // namespace
 
-int do_menu() {
+int do_menu(Sounds& sounds) {
     show_mouse(nullptr);
     Bitmap screenSurface(screen);
     Bitmap work(kScreenWidthPx, kScreenHeightPx);
@@ -41,7 +42,10 @@ int do_menu() {
     bool redraw = true;
     bool newGameLit = false;
     bool quitLit = false;
+    ScreenNote note;
     waitUntil([&] {
+        sounds.pollMuteKey();
+        note.update(sounds, screenSurface);
         // The library draws the pointer onto the screen and puts back what it covered
         // when it moves: a caption redrawn under it would keep pixels of its old look.
         if (redraw) {
@@ -55,15 +59,18 @@ int do_menu() {
         const int y = mouse_y;
         const bool onNewGame = newGame.Selected(x, y);
         redraw = onNewGame != newGameLit;
+        if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
         newGameLit = onNewGame;
         if (onNewGame && (mouse_b & 1)) {
             choice = 1;
         } else {
             const bool onQuit = quit.Selected(x, y);
             redraw = redraw || onQuit != quitLit;
+            if (onQuit && !quitLit) sounds.play(Sfx::ButtonLit);
             quitLit = onQuit;
             if (onQuit && (mouse_b & 1)) choice = 0;
         }
+        if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);
         return choice != kNoChoice;
     });
     return choice == kNoChoice ? 0 : choice;

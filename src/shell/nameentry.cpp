@@ -17,7 +17,7 @@ constexpr int kPromptYPx = 200;
 constexpr int kLineBytes = 512;
 }  // namespace
 
-std::string enterName(Player* player) {
+std::string enterName(Player* player, Sounds& sounds) {
     Bitmap screenSurface(screen);
     const int background = Bitmap::makeColor(kBackgroundRgb);
     const int white = Bitmap::makeColor(kWhiteRgb);
@@ -39,7 +39,13 @@ std::string enterName(Player* player) {
         const int character = ureadkey(&scancode);
         char oldLine[kLineBytes];
         std::snprintf(oldLine, sizeof oldLine, "Enter your name: %s", name.c_str());
+        const std::string before = name;
         done = applyNameKey(name, scancode, character);
+        if (done) {
+            sounds.play(Sfx::Enter);
+        } else if (name != before) {
+            sounds.play(Sfx::KeyTyped);
+        }
 
         // Only the prompt line is redrawn, erased as wide as its previous text.
         vsync();
@@ -50,5 +56,7 @@ std::string enterName(Player* player) {
                              name.c_str());
         unscare_mouse();
     }
+    // The name's M's are letters, not presses for the next screen's mute key.
+    sounds.forgetMuteKey();
     return name;
 }

@@ -25,12 +25,37 @@ std::string standInFontDatafile() {
     return datafileBytes(objects);
 }
 
-std::vector<std::string> gameEnvironment(const std::string& display) {
+std::vector<std::string> gameEnvironment(const std::string& display, const std::string& home) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const bool replaced = std::strncmp(*e, "DISPLAY=", 8) == 0 || std::strncmp(*e, "HOME=", 5) == 0 ||
+                              std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0;
+        if (!replaced) env.emplace_back(*e);
+    }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
+    env.push_back("HOME=" + home);
     return env;
+}
+
+std::string asoundrc(GameOptions::Audio audio, const std::string& recording) {
+    switch (audio) {
+        case GameOptions::Audio::Discarded:
+            return "pcm.!default { type null }\n";
+        case GameOptions::Audio::Recorded:
+            // plug converts whatever the library plays into the samples' own format.
+            return "pcm.!default {\n"
+                   "  type plug\n"
+                   "  slave {\n"
+                   "    pcm { type file slave.pcm \"null\" file \"" + recording + "\" format \"raw\" }\n"
+                   "    format S16_LE\n"
+                   "    channels 1\n"
+                   "    rate 22050\n"
+                   "  }\n"
+                   "}\n";
+        case GameOptions::Audio::NoDevice:
+            break;
+    }
+    return "pcm.!default { type hw card 31 device 0 }\nctl.!default { type hw card 31 }\n";
 }
 
 }  // namespace
@@ -56,7 +81,7 @@ bool GameHarness::start(std::string* error) {
     }
     root_ = pattern;
     workDir_ = root_ + "/game";
-    if (!stageData(error)) return false;
+    if (!stageData(error) || !stageAudio(error)) return false;
 
     std::string display;
     if (options_.display) {
@@ -74,17 +99,28 @@ bool GameHarness::start(std::string* error) {
     // run; -m is the build of the library for threaded programs.
     if (!options_.startTime.empty())
         spawn.argv = {"faketime", "-m", "-f", "@" + options_.startTime, ENCLOSE_GAME_BINARY};
+    spawn.argv.insert(spawn.argv.end(), options_.args.begin(), options_.args.end());
     spawn.workDir = workDir_;
-    spawn.env = gameEnvironment(display);
+    spawn.env = gameEnvironment(display, homeDir());
     spawn.stdoutPath = root_ + "/stdout.txt";
     spawn.stderrPath = root_ + "/stderr.txt";
     return game_.start(spawn, error);
 }
 
+bool GameHarness::stageAudio(std::string* error) {
+    std::error_code ec;
+    fs::create_directories(homeDir(), ec);
+    if (ec || !writeFile(homeDir() + "/.asoundrc", asoundrc(options_.audio, audioPath()))) {
+        *error = "cannot write the game's .asoundrc";
+        return false;
+    }
+    return true;
+}
+
 bool GameHarness::stageData(std::string* error) {
     std::error_code ec;
     fs::create_directories(fs::path(workDir_) / "pics", ec);
-    for (const char* folder : {"pics", "mice"}) {
+    for (const char* folder : {"pics", "mice", "sounds"}) {
         const fs::path from = fs::path(ENCLOSE_DATA_DIR) / folder;
         if (!ec && fs::is_directory(from))
             fs::copy(from, fs::path(workDir_) / folder,

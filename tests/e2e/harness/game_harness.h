@@ -29,6 +29,16 @@ struct GameOptions {
     // starting at that moment and running on: it seeds its random numbers from the
     // clock, so the same start gives the same balls and pictures.
     std::string startTime;
+    // Arguments after the program's name.
+    std::vector<std::string> args;
+    // Where the game's sound goes. Its HOME is a fresh folder whose .asoundrc makes the
+    // ALSA default device one of these.
+    enum class Audio {
+        Discarded,  // ALSA's null device: plays into nothing
+        Recorded,   // ALSA's file plugin over null: 16-bit mono at 22050 Hz in audioPath()
+        NoDevice,   // a sound card that does not exist
+    };
+    Audio audio = Audio::Discarded;
 };
 
 // The real game binary on an X server of its own, in a fresh working folder that
@@ -78,9 +88,14 @@ public:
     std::string stderrText() const;
     // The game's working folder.
     const std::string& workDir() const { return workDir_; }
+    // The game's HOME, a fresh folder of this run.
+    std::string homeDir() const { return root_ + "/home"; }
+    // The raw samples the game has played so far, with Audio::Recorded.
+    std::string audioPath() const { return root_ + "/audio.raw"; }
 
 private:
     bool stageData(std::string* error);
+    bool stageAudio(std::string* error);
 
     GameOptions options_;
     std::string root_;     // everything of this run: the working folder, logs

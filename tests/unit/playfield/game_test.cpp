@@ -248,6 +248,31 @@ TEST_F(GameWithOneBall, CompletedWallClosesTheSideWithoutTheBall) {
     EXPECT_EQ(game->percentFilled(), 6);
 }
 
+TEST_F(GameWithOneBall, EventsTellStartedAndSolidHalvesAndTheShareClosedBesideTheWall) {
+    pointer.click(40, 200);  // cell (3, 16), vertical
+    step(*game, pointer);
+    GameEvents events = game->takeEvents();
+    EXPECT_EQ(events.wallsStarted, 1);
+    EXPECT_EQ(events.halvesSolid, 0);
+    while (game->getFirst() || game->getSecond()) step(*game, pointer);
+    events = game->takeEvents();
+    EXPECT_EQ(events.wallsStarted, 0);
+    EXPECT_EQ(events.halvesSolid, 2);
+    EXPECT_EQ(events.halvesBroken, 0);
+    // The wall's own 33 cells are not counted; the two columns beside it are.
+    EXPECT_DOUBLE_EQ(events.closedShare, 66.0 / 1650);
+
+    pointer.click(5, 100);  // in the border: both halves turn solid at once, closing nothing
+    step(*game, pointer);
+    step(*game, pointer);
+    events = game->takeEvents();
+    EXPECT_EQ(events.wallsStarted, 1);
+    EXPECT_EQ(events.halvesSolid, 2);
+    EXPECT_EQ(events.closedShare, 0.0);
+    events = game->takeEvents();
+    EXPECT_EQ(events.halvesSolid + events.wallsStarted + events.halvesBroken, 0);
+}
+
 TEST(Game, BallTouchingOneHalfDestroysOnlyThatHalf) {
     std::srand(19);
     Game game(1, Bitmap(600, 400));
@@ -264,6 +289,7 @@ TEST(Game, BallTouchingOneHalfDestroysOnlyThatHalf) {
         if (step(game, pointer)) lostAt = i;
     }
     ASSERT_GE(lostAt, 0);
+    EXPECT_EQ(game.takeEvents().halvesBroken, 1);
     EXPECT_EQ(game.getFirst(), nullptr);
     ASSERT_NE(game.getSecond(), nullptr) << "the half the ball did not touch grows on";
     for (int i = 0; i < 500 && game.getSecond(); ++i) EXPECT_FALSE(step(game, pointer));
@@ -295,6 +321,7 @@ TEST(Game, TwoHalvesLostToTwoBallsInOneStepReportOnce) {
         EXPECT_TRUE(lower->collide(&down) && !lower->collide(&up));
         EXPECT_EQ(game.getFirst(), nullptr);
         EXPECT_EQ(game.getSecond(), nullptr);
+        EXPECT_EQ(game.takeEvents().halvesBroken, 2);
         return;
     }
     FAIL() << "no half was touched";
