@@ -45,8 +45,9 @@ public:
     // One step of the half in *slot: grows it and, once its front reaches a wall cell,
     // turns it into a wall, closes the areas without balls and empties the slot.
     void handleMover(Mover** slot);
-    // One update step; (offsetX, offsetY) is the playfield's top-left corner on the
-    // screen. Takes at most one event from mouse. True when a ball touched a growing half.
+    // One update step; (offsetX, offsetY) is the playfield's top-left corner in the
+    // frame. Takes at most one event from mouse; a left press starts a wall where it was
+    // made. True when a ball touched a growing half.
     bool runGame(Mouse* mouse, int offsetX, int offsetY);
     // Draws grid, balls and growing halves; dest's pixel (0, 0) is playfield pixel (0, 0).
     void Draw(Bitmap* dest);

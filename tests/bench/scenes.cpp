@@ -39,14 +39,7 @@ public:
     ~Pointer() { set_mouse_sprite(nullptr); }
     Mouse* get() { return mouse.get(); }
     // A left press and release somewhere in the middle of the grid.
-    void click() {
-        mouse_x = kPictureWidthPx / 2;
-        mouse_y = kPictureHeightPx / 2;
-        mouse_b = 1;
-        mouse->update();
-        mouse_b = 0;
-        mouse->update();
-    }
+    void click() { mouse->press({Mouse::kLeftPress, kPictureWidthPx / 2, kPictureHeightPx / 2}); }
 
 private:
     std::unique_ptr<Mouse> mouse;

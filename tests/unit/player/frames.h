@@ -50,8 +50,7 @@ private:
     Bitmap field;
 };
 
-// Presses buttons through the library's state and a Mouse, as the game loop does. With no
-// mouse driver the pointer has no picture, so the click point is the pointer position.
+// Feeds presses to a Mouse, as the game loop does.
 class Pointer {
 public:
     Pointer() {
@@ -61,12 +60,8 @@ public:
     }
     // button 1 left, 2 right; at the middle of cell (col, row).
     void press(int col, int row, int button) {
-        mouse_x = PlayfieldView::kOriginXPx + col * PlayfieldView::kCellPx + 6;
-        mouse_y = PlayfieldView::kOriginYPx + row * PlayfieldView::kCellPx + 6;
-        mouse_b = button;
-        mouse->update();
-        mouse_b = 0;
-        mouse->update();
+        mouse->press({button, PlayfieldView::kOriginXPx + col * PlayfieldView::kCellPx + 6,
+                      PlayfieldView::kOriginYPx + row * PlayfieldView::kCellPx + 6});
     }
     // A left click that starts a wall in the given direction, turning the pointer first.
     void wall(int col, int row, bool vertical) {

@@ -12,9 +12,7 @@ namespace {
 
 constexpr int kOffset = 30;  // the playfield's corner on the screen
 
-// Presses buttons through the library's state and a Mouse, as the game loop does. The
-// library has no mouse driver here, so the pointer has no picture and the click point
-// is the pointer position itself.
+// Feeds presses to a Mouse, as the game loop does.
 class Pointer {
 public:
     Pointer() {
@@ -22,14 +20,7 @@ public:
         mouse = std::make_unique<Mouse>();
         testing::internal::GetCapturedStdout();
     }
-    void press(int px, int py, int buttons) {
-        mouse_x = px + kOffset;
-        mouse_y = py + kOffset;
-        mouse_b = buttons;
-        mouse->update();
-        mouse_b = 0;
-        mouse->update();
-    }
+    void press(int px, int py, int button) { mouse->press({button, px + kOffset, py + kOffset}); }
     void click(int px, int py) { press(px, py, 1); }
     Mouse* get() { return mouse.get(); }
 
@@ -105,7 +96,7 @@ TEST(Game, FailedPictureCopyLeavesAnInertLevel) {
     EXPECT_EQ(getpixel(target.getBitmap(), 10, 10), 5);
     game.reset();
     EXPECT_EQ(std::rand(), next) << "no random number drawn";
-    EXPECT_EQ(pointer.get()->getEvent(), Mouse::kLeftPress) << "the click is left alone";
+    EXPECT_EQ(pointer.get()->getEvent().button, Mouse::kLeftPress) << "the click is left alone";
 
     Game sliver(1, Bitmap(5000, 3));  // fits as no rows at all
     EXPECT_TRUE(sliver.error());
@@ -198,16 +189,18 @@ TEST(Game, IgnoresClicksOffTheMapRightPressesAndClicksWhileBothGrow) {
               (Rect{first[0] - 1, first[1], first[2], first[3]}));
     EXPECT_EQ(rectOf(game.getSecond()->getBox()),
               (Rect{second[0], second[1], second[2] + 1, second[3]}));
-    EXPECT_EQ(pointer.get()->getEvent(), Mouse::kNoEvent) << "the click was used up";
+    EXPECT_EQ(pointer.get()->getEvent().button, Mouse::kNoEvent) << "the click was used up";
 }
 
-TEST(Game, ClickPointIsThePointerMinusTheOffsetAtTheTimeOfTheStep) {
+TEST(Game, ClickActsWhereItWasMadeNotWhereThePointerIsAtTheStep) {
     Pointer pointer;
     Game game(0, Bitmap(600, 400));
-    pointer.click(300, 300);
-    mouse_x = 100 + kOffset;
-    mouse_y = 150 + kOffset;
+    pointer.click(100, 150);
+    mouse_x = 300 + kOffset;  // the pointer moved on before the step
+    mouse_y = 300 + kOffset;
     step(game, pointer);
+    mouse_x = 0;
+    mouse_y = 0;
     ASSERT_NE(game.getFirst(), nullptr);
     EXPECT_EQ(rectOf(game.getFirst()->getBox()), kClicks[0].first);
 }

@@ -180,12 +180,9 @@ TEST(LandscapeDraw, GameFramesAreTheGridThenBallsThenHalves) {
 
     for (int step = 1; step <= 1500; ++step) {
         if (step % 40 == 0) {
-            mouse_x = static_cast<int>(rng() % 640);
-            mouse_y = static_cast<int>(rng() % 480);
-            mouse_b = rng() % 3 ? 1 : 2;
-            mouse.update();
-            mouse_b = 0;
-            mouse.update();
+            const int x = static_cast<int>(rng() % 640);
+            const int y = static_cast<int>(rng() % 480);
+            mouse.press({rng() % 3 ? Mouse::kLeftPress : Mouse::kRightPress, x, y});
         }
         game.runGame(&mouse, 30, 30);
         if (step % 100 != 0) continue;
