@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "draw/presenter.h"
 
 namespace {
 constexpr int kLeftButton = 1;
@@ -52,9 +53,9 @@ PointerEvent Mouse::getEvent() {
 }
 
 int Mouse::getX() const {
-    return mouse_x + (mouse_sprite ? mouse_sprite->w / 2 : 0);
+    return framePointX(mouse_x) + (mouse_sprite ? mouse_sprite->w / 2 : 0);
 }
 
 int Mouse::getY() const {
-    return mouse_y + (mouse_sprite ? mouse_sprite->h / 2 : 0);
+    return framePointY(mouse_y) + (mouse_sprite ? mouse_sprite->h / 2 : 0);
 }

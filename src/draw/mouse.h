@@ -48,7 +48,6 @@ public:
     int getX() const;
     int getY() const;
     int getDir() const { return dir; }
-    BITMAP* picture() const { return currentPic->getBitmap(); }
 
 private:
     Bitmap* currentPic;

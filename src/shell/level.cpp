@@ -6,6 +6,7 @@
 
 #include "draw/bitmap.h"
 #include "draw/mouse.h"
+#include "draw/presenter.h"
 #include "playfield/game.h"
 #include "shell/banner.h"
 #include "shell/insults.h"
@@ -73,6 +74,7 @@ void showBanner(const char* text, Bitmap& screenSurface) {
     while (speed_counter < kBannerTicks) {
         vsync();
         screenSurface.printf(kBannerXPx, kBannerYPx, ramp[position], game_font, "%s", text);
+        present();
         position = (position + 2) % kRampColors;
         if (!waitUntil([lastTick] { return speed_counter != lastTick; })) return;
         lastTick = speed_counter;
@@ -90,7 +92,7 @@ int playGame(Player* player) {
     Mouse mouse;
     PointerRestore pointer(pointerBefore);
     Bitmap backBuffer(kScreenWidthPx, kScreenHeightPx);
-    Bitmap screenSurface(screen);
+    Bitmap& screenSurface = screenFrame();
     Bitmap playfield(backBuffer, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx,
                      kPlayfieldHeightPx);
     InsultOverlay overlay;
@@ -116,10 +118,7 @@ int playGame(Player* player) {
         drawExtra(player, backBuffer, game->percentFilled());
         if (overlay.countdown >= 0) drawInsult(overlay, backBuffer);
 
-        show_mouse(backBuffer.getBitmap());
-        backBuffer.Blit(0, 0, &screenSurface);
-        backBuffer.fill(Bitmap::makeColor(16, 16, 64));
-        show_mouse(screen);
+        showComposed(backBuffer, Bitmap::makeColor(16, 16, 64));
 
         waitUntil([&mouse] {
             mouse.update();
@@ -128,7 +127,7 @@ int playGame(Player* player) {
     }
 
     pointer.restore();
-    show_mouse(nullptr);
+    showPointer(false);
     const LevelResult result =
         levelResult(player->getLives(), game->percentFilled(), time_left.load());
     player->incScore(result.bonus);

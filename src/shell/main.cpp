@@ -1,13 +1,22 @@
+#include "draw/presenter.h"
 #include "shell/flow.h"
+#include "shell/options.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
 
 #include <allegro.h>
 
 #include <cstdio>
+#include <string>
 
-int main() {
-    if (!init()) {
+int main(int argc, char** argv) {
+    DisplayOptions options;
+    std::string error;
+    if (!parseDisplayOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "enclose: %s\n", error.c_str());
+        return 2;
+    }
+    if (!init(options)) {
         // With no display at all the library gives no reason of its own.
         std::fprintf(stderr, "enclose: cannot open the 640x480 16-bit window: %s\n",
                      allegro_error[0] ? allegro_error : "no display could be reached");
@@ -25,6 +34,7 @@ int main() {
 
     if (data) unload_datafile(data);
     game_font = font;
+    endPresentation();
     std::printf("Exiting normally\n");
     std::fflush(stdout);
     return 0;

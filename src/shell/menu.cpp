@@ -6,6 +6,7 @@
 
 #include "draw/bitmap.h"
 #include "draw/button.h"
+#include "draw/presenter.h"
 #include "scores/score.h"
 #include "shell/startup.h"
 #include "shell/toptentexts.h"
@@ -23,8 +24,8 @@ std::vector<ScoreRow> tableRows(Highscore& table) {
 }  // namespace
 
 int do_menu() {
-    show_mouse(nullptr);
-    Bitmap screenSurface(screen);
+    showPointer(false);
+    Bitmap& screenSurface = screenFrame();
     Bitmap work(kScreenWidthPx, kScreenHeightPx);
     work.fill(Bitmap::makeColor(16, 16, 64));
     Button newGame("New Game", 100, 100, game_font);
@@ -34,7 +35,8 @@ int do_menu() {
     for (const PlacedText& t : topTenTexts(tableRows(table), game_font))
         work.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());
     work.Blit(0, 0, &screenSurface);
-    show_mouse(screen);
+    present();
+    showPointer(true);
 
     int choice = kNoChoice;
     bool redraw = true;
@@ -44,14 +46,15 @@ int do_menu() {
         // The library draws the pointer onto the screen and puts back what it covered
         // when it moves: a caption redrawn under it would keep pixels of its old look.
         if (redraw) {
-            scare_mouse();
+            hidePointerWhileDrawing();
             newGame.Update(&screenSurface);
             quit.Update(&screenSurface);
-            unscare_mouse();
+            unhidePointer();
+            present();
             redraw = false;
         }
-        const int x = mouse_x;
-        const int y = mouse_y;
+        const int x = framePointX(mouse_x);
+        const int y = framePointY(mouse_y);
         const bool onNewGame = newGame.Selected(x, y);
         redraw = onNewGame != newGameLit;
         newGameLit = onNewGame;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "shell/options.h"
+
 // The font of all text. Points at the library's font until the game's font loads;
 // never owned.
 extern FONT* game_font;
@@ -22,9 +24,11 @@ void inc_speed_counter();
 void dec_time_left();
 
 // Starts the library, the picture add-ons, keyboard, mouse and timers, opens the
-// 640 by 480 16-bit window and seeds the random generator. Returns false, with the
-// library's reason in allegro_error, when the library or the window cannot start.
-bool init();
+// 16-bit window that shows the 640 by 480 frame at the asked scale (by default the
+// largest that fits the desktop; scale 1 when a larger window cannot open) and seeds
+// the random generator. Returns false, with the library's reason in allegro_error,
+// when the library or the window cannot start.
+bool init(const DisplayOptions& options);
 
 // The font at object 22 of a loaded font datafile, or null when the datafile holds
 // fewer objects or another kind of object there.

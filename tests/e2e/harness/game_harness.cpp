@@ -61,7 +61,7 @@ bool GameHarness::start(std::string* error) {
 
     std::string display;
     if (options_.display) {
-        xvfb_ = std::make_unique<Xvfb>();
+        xvfb_ = std::make_unique<Xvfb>(options_.screenWidthPx, options_.screenHeightPx);
         if (!xvfb_->start(root_ + "/xvfb.log", error)) return false;
         display = xvfb_->display();
         // Connected before the game starts, so its window's mapping is seen.
@@ -75,6 +75,7 @@ bool GameHarness::start(std::string* error) {
     // run; -m is the build of the library for threaded programs.
     if (!options_.startTime.empty())
         spawn.argv = {"faketime", "-m", "-f", "@" + options_.startTime, ENCLOSE_GAME_BINARY};
+    spawn.argv.insert(spawn.argv.end(), options_.args.begin(), options_.args.end());
     spawn.workDir = workDir_;
     spawn.env = gameEnvironment(display);
     spawn.stdoutPath = root_ + "/stdout.txt";
@@ -123,7 +124,7 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
     if (!x_) return false;
     const bool found = waitFor(
         [this] {
-            window_ = x_->findTopLevel(kWindowWidthPx, kWindowHeightPx);
+            window_ = x_->findTopLevel(kWindowWidthPx * options_.scale, kWindowHeightPx * options_.scale);
             return window_ != 0;
         },
         timeout);
@@ -133,19 +134,19 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
 
 bool GameHarness::windowOpen() {
     if (!x_) return false;
-    if (!window_) window_ = x_->findTopLevel(kWindowWidthPx, kWindowHeightPx);
+    if (!window_) window_ = x_->findTopLevel(kWindowWidthPx * options_.scale, kWindowHeightPx * options_.scale);
     return window_ && x_->isViewable(window_);
 }
 
 bool GameHarness::moveTo(int x, int y) {
     if (!windowOpen()) return false;
-    x_->moveTo(window_, x, y);
+    x_->moveTo(window_, x * options_.scale, y * options_.scale);
     return true;
 }
 
 bool GameHarness::clickAt(int x, int y, int button) {
     if (!windowOpen()) return false;
-    x_->click(window_, x, y, button);
+    x_->click(window_, x * options_.scale, y * options_.scale, button);
     return true;
 }
 
@@ -161,10 +162,14 @@ bool GameHarness::closeWindow() { return windowOpen() && x_->requestClose(window
 
 std::optional<Rgb> GameHarness::windowPixel(int x, int y) {
     if (!windowOpen()) return std::nullopt;
-    return x_->pixel(window_, x, y);
+    return x_->pixel(window_, x * options_.scale, y * options_.scale);
 }
 
-Image GameHarness::capture() { return windowOpen() ? x_->capture(window_) : Image(); }
+Image GameHarness::captureWindow() { return windowOpen() ? x_->capture(window_) : Image(); }
+
+Image GameHarness::capture() {
+    return windowOpen() ? x_->capture(window_, options_.scale) : Image();
+}
 
 bool GameHarness::screenshot(const std::string& path) { return savePng(capture(), path); }
 

@@ -56,7 +56,8 @@ public:
     bool pressKey(unsigned long keysym);
 
     // The window's pixels; empty when the window is gone or not viewable.
-    Image capture(WindowId window);
+    // Every step-th pixel of every step-th row, from the top-left one.
+    Image capture(WindowId window, int step = 1);
     // One pixel; nothing when the window is gone or (x, y) is outside it.
     std::optional<Rgb> pixel(WindowId window, int x, int y);
 
