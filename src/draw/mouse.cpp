@@ -34,6 +34,17 @@ void Mouse::update() {
     if (!buttons) held = false;
 }
 
+int Mouse::swallow() {
+    const int buttons = mouse_b;
+    int pressed = kNoEvent;
+    if ((buttons & (kLeftButton | kRightButton)) && !held) {
+        pressed = (buttons & kLeftButton) ? kLeftPress : kRightPress;
+        held = true;
+    }
+    if (!buttons) held = false;
+    return pressed;
+}
+
 void Mouse::press(const PointerEvent& event) {
     if (event.button == kRightPress) {
         currentPic = currentPic == vertPic.get() ? horiPic.get() : vertPic.get();

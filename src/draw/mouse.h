@@ -37,6 +37,10 @@ public:
     // Reads the library's buttons and position: a press seen since every button was last
     // up becomes an event at the click point (getX(), getY()).
     void update();
+    // Reads the buttons as update() does but queues and turns nothing: the button of a
+    // press seen since every button was last up, kNoEvent when none. A press held on
+    // past this call makes no event in update() either.
+    int swallow();
     // Queues a press; a right press also flips the direction and the pointer picture at
     // once. Other button codes are ignored.
     void press(const PointerEvent& event);

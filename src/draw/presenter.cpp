@@ -82,8 +82,13 @@ void endPresentation() {
     pointerShown = false;
 }
 
+int windowPixelsPerFramePixel() { return layout.scale; }
+
 int framePointX(int windowX) { return (windowX - layout.originX) / layout.scale; }
 int framePointY(int windowY) { return (windowY - layout.originY) / layout.scale; }
+
+int windowPointX(int frameX) { return frameX * layout.scale + layout.originX; }
+int windowPointY(int frameY) { return frameY * layout.scale + layout.originY; }
 
 Bitmap& screenFrame() {
     if (scaled()) return *frame;

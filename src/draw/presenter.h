@@ -31,9 +31,14 @@ void setFrameLayout(const FrameLayout& layout, int frameW, int frameH);
 // goes back to scale 1. Call before leaving main.
 void endPresentation();
 
+// The scale: a frame pixel is this many window pixels wide and high.
+int windowPixelsPerFramePixel();
 // Window pixel to frame pixel, as a click there acts.
 int framePointX(int windowX);
 int framePointY(int windowY);
+// Frame pixel to the window pixel at the top-left of its block.
+int windowPointX(int frameX);
+int windowPointY(int frameY);
 
 // The surface screens draw on: the library's screen at scale 1, else the frame.
 Bitmap& screenFrame();

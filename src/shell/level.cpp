@@ -10,6 +10,8 @@
 #include "playfield/game.h"
 #include "shell/banner.h"
 #include "shell/insults.h"
+#include "shell/levelkeys.h"
+#include "shell/pause.h"
 #include "shell/pictures.h"
 #include "shell/retry.h"
 #include "shell/startup.h"
@@ -96,15 +98,30 @@ int playGame(Player* player) {
     Bitmap playfield(backBuffer, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx,
                      kPlayfieldHeightPx);
     InsultOverlay overlay;
+    const int background = Bitmap::makeColor(16, 16, 64);
 
     speed_counter = 0;
     if (!waitUntil([] { return speed_counter >= kStartDelayTicks; })) return 1;
     speed_counter = 0;
     time_left = kClockSecondsPerLevel * (player->getLevel() + 1);
+    // Keys typed and focus lost before the level count for nothing in it.
+    clear_keybuf();
+    takeFocusLost();
 
     bool done = false;
+    bool pauseAsked = false;
     while (!done) {
         if (key[KEY_ESC] || closeRequested()) return 1;
+        if (pauseAsked || takeFocusLost()) {
+            game->Draw(&playfield);
+            drawExtra(player, backBuffer, game->percentFilled());
+            // Only the grid is dimmed: the status line below it stays readable.
+            const Landscape* grid = game->getLandscape();
+            Bitmap gridView(playfield, 0, 0, grid->getWidth(), grid->getHeight());
+            if (!holdPaused(mouse, backBuffer, gridView, background)) return 1;
+            pauseAsked = false;
+            continue;
+        }
         tryStartInsult(overlay, insultCount, game_font);
         while (speed_counter > 0) {
             mouse.update();
@@ -118,11 +135,12 @@ int playGame(Player* player) {
         drawExtra(player, backBuffer, game->percentFilled());
         if (overlay.countdown >= 0) drawInsult(overlay, backBuffer);
 
-        showComposed(backBuffer, Bitmap::makeColor(16, 16, 64));
+        showComposed(backBuffer, background);
 
-        waitUntil([&mouse] {
+        waitUntil([&] {
             mouse.update();
-            return speed_counter != 0;
+            pauseAsked = pauseAsked || readLevelKeys(mouse, Game::kCellPx);
+            return speed_counter != 0 || pauseAsked;
         });
     }
 

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     installCloseButton();
+    installFocusWatch();
     std::printf("Loading data\n");
     std::fflush(stdout);
 

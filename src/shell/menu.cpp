@@ -14,6 +14,22 @@
 
 namespace {
 constexpr int kNoChoice = -1;
+constexpr int kButtonXPx = 100;
+constexpr int kNewGameYPx = 100;
+constexpr int kQuitYPx = 150;
+
+// Up and Down put the pointer on a button, where it lights up; true when Enter was typed.
+bool readMenuKeys() {
+    bool enter = false;
+    while (keypressed()) {
+        const int scancode = readkey() >> 8;
+        if (scancode == KEY_UP || scancode == KEY_DOWN)
+            position_mouse(windowPointX(kButtonXPx),
+                           windowPointY(scancode == KEY_UP ? kNewGameYPx : kQuitYPx));
+        enter = enter || scancode == KEY_ENTER || scancode == KEY_ENTER_PAD;
+    }
+    return enter;
+}
 
 std::vector<ScoreRow> tableRows(Highscore& table) {
     std::vector<ScoreRow> rows;
@@ -28,8 +44,8 @@ int do_menu() {
     Bitmap& screenSurface = screenFrame();
     Bitmap work(kScreenWidthPx, kScreenHeightPx);
     work.fill(Bitmap::makeColor(16, 16, 64));
-    Button newGame("New Game", 100, 100, game_font);
-    Button quit("Quit", 100, 150, game_font);
+    Button newGame("New Game", kButtonXPx, kNewGameYPx, game_font);
+    Button quit("Quit", kButtonXPx, kQuitYPx, game_font);
     Highscore table;
 
     for (const PlacedText& t : topTenTexts(tableRows(table), game_font))
@@ -37,6 +53,7 @@ int do_menu() {
     work.Blit(0, 0, &screenSurface);
     present();
     showPointer(true);
+    clear_keybuf();
 
     int choice = kNoChoice;
     bool redraw = true;
@@ -53,18 +70,19 @@ int do_menu() {
             present();
             redraw = false;
         }
+        const bool enter = readMenuKeys();
         const int x = framePointX(mouse_x);
         const int y = framePointY(mouse_y);
         const bool onNewGame = newGame.Selected(x, y);
         redraw = onNewGame != newGameLit;
         newGameLit = onNewGame;
-        if (onNewGame && (mouse_b & 1)) {
+        if (onNewGame && ((mouse_b & 1) || enter)) {
             choice = 1;
         } else {
             const bool onQuit = quit.Selected(x, y);
             redraw = redraw || onQuit != quitLit;
             quitLit = onQuit;
-            if (onQuit && (mouse_b & 1)) choice = 0;
+            if (onQuit && ((mouse_b & 1) || enter)) choice = 0;
         }
         return choice != kNoChoice;
     });

@@ -12,6 +12,7 @@
 FONT* game_font = font;
 std::atomic<int> speed_counter{0};
 std::atomic<int> time_left{0};
+std::atomic<bool> time_stopped{false};
 
 namespace {
 // Library timer units: 1193181 per second.
@@ -22,7 +23,10 @@ constexpr long kSecondUnits = 1193181;
 void inc_speed_counter() { speed_counter.fetch_add(1, std::memory_order_relaxed); }
 END_OF_FUNCTION(inc_speed_counter)
 
-void dec_time_left() { time_left.fetch_sub(1, std::memory_order_relaxed); }
+void dec_time_left() {
+    if (!time_stopped.load(std::memory_order_relaxed))
+        time_left.fetch_sub(1, std::memory_order_relaxed);
+}
 END_OF_FUNCTION(dec_time_left)
 
 bool init(const DisplayOptions& options) {

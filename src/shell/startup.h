@@ -11,8 +11,10 @@
 extern FONT* game_font;
 // Game ticks: the 40 ms timer adds 1; the level loop resets it and counts it down.
 extern std::atomic<int> speed_counter;
-// Level clock in seconds: the one-second timer subtracts 1, also below 0.
+// Level clock in seconds: the one-second timer subtracts 1, also below 0, except while
+// time_stopped is set.
 extern std::atomic<int> time_left;
+extern std::atomic<bool> time_stopped;
 
 constexpr int kScreenWidthPx = 640;
 constexpr int kScreenHeightPx = 480;

@@ -11,6 +11,12 @@ void installCloseButton();
 // True from the moment the player closes the window; it never resets.
 bool closeRequested();
 
+// Has the library tell us when the window loses the keyboard focus (also when it is
+// minimised), the game running on meanwhile. Call once, after the window is open.
+void installFocusWatch();
+// Whether the window lost the focus since the last call.
+bool takeFocusLost();
+
 // Waits until ready() is true, giving the processor away for about a millisecond
 // between tests and keeping an enlarged pointer where the player moves it. Returns
 // false, without waiting further, once the window is closed.

@@ -132,6 +132,18 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
     return found;
 }
 
+bool GameHarness::focusElsewhere() {
+    if (!windowOpen()) return false;
+    x_->focusRoot();
+    return true;
+}
+
+bool GameHarness::focusBack() {
+    if (!windowOpen()) return false;
+    x_->focus(window_);
+    return true;
+}
+
 bool GameHarness::windowOpen() {
     if (!x_) return false;
     if (!window_) window_ = x_->findTopLevel(kWindowWidthPx * options_.scale, kWindowHeightPx * options_.scale);

@@ -62,6 +62,9 @@ public:
 
     // Waits until the game's window is up, then focuses it for keys.
     bool waitForWindow(std::chrono::milliseconds timeout = kTimeoutMs);
+    // Takes the keyboard focus away from the game's window, and gives it back.
+    bool focusElsewhere();
+    bool focusBack();
     // True while the game's window is shown. The calls below need it; they look
     // for it themselves, but only waitForWindow waits for it and focuses it.
     bool windowOpen();

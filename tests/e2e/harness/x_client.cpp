@@ -160,6 +160,11 @@ void XClient::focus(WindowId window) {
     moveTo(window, attrs.width / 2, attrs.height / 2);
 }
 
+void XClient::focusRoot() {
+    XSetInputFocus(impl_->display, impl_->root, RevertToPointerRoot, CurrentTime);
+    XSync(impl_->display, False);
+}
+
 void XClient::moveTo(WindowId window, int x, int y) {
     ErrorTrap trap(impl_->display);
     int rootX, rootY;

@@ -42,6 +42,8 @@ public:
     // Raises the window, gives it the keyboard focus and brings the pointer in from
     // outside to the window's middle, so that the window sees it enter.
     void focus(WindowId window);
+    // Gives the keyboard focus to the root window, away from every program's window.
+    void focusRoot();
     void moveTo(WindowId window, int x, int y);
     // Holds the button (1 left, 2 middle, 3 right) down for kHoldMs where the
     // pointer is, without moving it.

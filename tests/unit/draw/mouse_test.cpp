@@ -84,6 +84,23 @@ TEST_F(MouseTest, FedPressesKeepTheirPointsInOrderAndRightFlipsAtOnce) {
     EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent);
 }
 
+TEST_F(MouseTest, SwallowedPressesQueueNothingAndStayHeld) {
+    // buttons at successive calls, and whether each call swallows (else updates)
+    const std::pair<int, bool> calls[] = {{2, true}, {2, false}, {0, false}, {1, true},
+                                          {1, false}, {0, true},  {1, false}};
+    std::vector<int> swallowed;
+    for (const auto& [buttons, swallow] : calls) {
+        mouse_b = buttons;
+        if (swallow)
+            swallowed.push_back(mouse->swallow());
+        else
+            mouse->update();
+    }
+    EXPECT_EQ(swallowed, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(mouse->getDir(), Mouse::kVertical) << "a swallowed right press turns nothing";
+    EXPECT_EQ(drain(), (std::vector<int>{1})) << "only the press after the release counts";
+}
+
 TEST_F(MouseTest, LibraryPressesAreMadeAtThePointerOfTheirMoment) {
     mouse_x = 100;
     mouse_y = 200;

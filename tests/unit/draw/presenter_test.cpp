@@ -34,6 +34,9 @@ TEST(Presenter, WindowPointsMapToTheFramePixelUnderThem) {
     EXPECT_EQ(framePointX(13), 1);
     EXPECT_EQ(framePointX(10 + 3 * 639 + 2), 639);
     EXPECT_EQ(framePointY(4 + 3 * 100), 100);
+    EXPECT_EQ(windowPointX(5), 25);
+    EXPECT_EQ(windowPointY(5), 19);
+    EXPECT_EQ(framePointX(windowPointX(321)), 321);
     EXPECT_EQ(screenFrame().getWidth(), 640) << "above scale 1 the screens draw on a frame";
     setFrameLayout({1, 0, 0}, 640, 480);
     EXPECT_EQ(framePointX(123), 123);
