@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 // Room left above and below the window for the desktop's panels and the title bar.
@@ -25,6 +26,44 @@ PointerMark lastPointer{false, 0, 0, 0, 0, nullptr};
 
 bool scaled() { return layout.scale > 1; }
 
+// The frame as the window shows it, to find what changed since.
+std::unique_ptr<Bitmap> shownFrame;
+
+// Frame rows [top, bottom) with the columns [left, right) that hold all their changes.
+struct Band {
+    int left, top, right, bottom;
+};
+
+// The bands of rows that differ between frame and shown (all of it when whole), each
+// as narrow as its changes; shown is brought up to date. Only what changed is enlarged
+// and sent to the window, which keeps a level's frames cheap at any scale.
+std::vector<Band> takeChanges(BITMAP* frameBitmap, BITMAP* shown, bool whole) {
+    std::vector<Band> bands;
+    const int w = frameBitmap->w;
+    const size_t rowBytes = static_cast<size_t>(w) * sizeof(std::uint16_t);
+    for (int y = 0; y < frameBitmap->h; ++y) {
+        const auto* now = reinterpret_cast<const std::uint16_t*>(frameBitmap->line[y]);
+        auto* was = reinterpret_cast<std::uint16_t*>(shown->line[y]);
+        if (!whole && std::memcmp(now, was, rowBytes) == 0) continue;
+        int left = 0;
+        int right = w;
+        if (!whole) {
+            while (now[left] == was[left]) ++left;
+            while (now[right - 1] == was[right - 1]) --right;
+        }
+        std::memcpy(was, now, rowBytes);
+        if (!bands.empty() && bands.back().bottom == y) {
+            Band& b = bands.back();
+            b.left = std::min(b.left, left);
+            b.right = std::max(b.right, right);
+            b.bottom = y + 1;
+        } else {
+            bands.push_back({left, y, right, y + 1});
+        }
+    }
+    return bands;
+}
+
 // The pointer's rectangle in the window now; w = 0 when none is shown.
 PointerMark pointerNow() {
     if (!pointerShown || !mouse_sprite) return {false, 0, 0, 0, 0, nullptr};
@@ -38,6 +77,27 @@ void drawPointer(const PointerMark& p, BITMAP* target) {
     if (p.drawn)
         masked_stretch_blit(p.picture, target, 0, 0, p.picture->w, p.picture->h, p.x, p.y,
                             p.w, p.h);
+}
+
+bool samePlace(const PointerMark& a, const PointerMark& b) {
+    return a.drawn == b.drawn && a.x == b.x && a.y == b.y && a.picture == b.picture &&
+           a.w == b.w;
+}
+
+// Sends the window the rectangle that holds both the pointer's old and new places,
+// when they differ; the new one is already drawn in picture.
+void showPointerMove(const PointerMark& was, const PointerMark& now, BITMAP* picture) {
+    if (samePlace(was, now) || (!was.drawn && !now.drawn)) return;
+    const PointerMark& any = now.drawn ? now : was;
+    int x1 = any.x, y1 = any.y, x2 = any.x + any.w, y2 = any.y + any.h;
+    for (const PointerMark* p : {&was, &now}) {
+        if (!p->drawn) continue;
+        x1 = std::min(x1, p->x);
+        y1 = std::min(y1, p->y);
+        x2 = std::max(x2, p->x + p->w);
+        y2 = std::max(y2, p->y + p->h);
+    }
+    blit(picture, screen, x1, y1, x1, y1, x2 - x1, y2 - y1);
 }
 
 // Puts the enlarged frame back over the window rectangle, in the picture kept in memory.
@@ -69,11 +129,13 @@ void setFrameLayout(const FrameLayout& next, int frameW, int frameH) {
     if (!scaled()) {
         frame.reset();
         windowPicture.reset();
+        shownFrame.reset();
         return;
     }
     if (!frame || frame->getWidth() != frameW || frame->getHeight() != frameH)
         frame = std::make_unique<Bitmap>(frameW, frameH);
     windowPicture.reset();
+    shownFrame.reset();
 }
 
 void endPresentation() {
@@ -99,13 +161,25 @@ Bitmap& screenFrame() {
 
 void present() {
     if (!scaled()) return;
-    if (!windowPicture) windowPicture = std::make_unique<Bitmap>(SCREEN_W, SCREEN_H);
+    BITMAP* source = frame->getBitmap();
+    const bool whole = !windowPicture;
+    if (whole) {
+        windowPicture = std::make_unique<Bitmap>(SCREEN_W, SCREEN_H);
+        shownFrame = std::make_unique<Bitmap>(source->w, source->h);
+    }
     BITMAP* picture = windowPicture->getBitmap();
-    enlarge16(frame->getBitmap(), 0, 0, frame->getWidth(), frame->getHeight(), picture,
-              layout.originX, layout.originY, layout.scale);
+    const int k = layout.scale;
+    const std::vector<Band> bands = takeChanges(source, shownFrame->getBitmap(), whole);
+    for (const Band& b : bands)
+        enlarge16(source, b.left, b.top, b.right - b.left, b.bottom - b.top, picture,
+                  layout.originX, layout.originY, k);
     const PointerMark now = pointerNow();
     drawPointer(now, picture);
-    blit(picture, screen, 0, 0, 0, 0, picture->w, picture->h);
+    for (const Band& b : bands)
+        blit(picture, screen, layout.originX + b.left * k, layout.originY + b.top * k,
+             layout.originX + b.left * k, layout.originY + b.top * k, (b.right - b.left) * k,
+             (b.bottom - b.top) * k);
+    showPointerMove(lastPointer, now, picture);
     cleanWindowPicture(now);
     lastPointer = now;
 }
@@ -129,23 +203,10 @@ void showComposed(Bitmap& composed, int background) {
 void presentPointer() {
     if (!scaled() || !windowPicture) return;
     const PointerMark now = pointerNow();
-    const PointerMark& was = lastPointer;
-    if (now.drawn == was.drawn && now.x == was.x && now.y == was.y &&
-        now.picture == was.picture && now.w == was.w)
-        return;
+    if (samePlace(now, lastPointer)) return;
     BITMAP* picture = windowPicture->getBitmap();
     drawPointer(now, picture);
-    // One copy of the rectangle that holds both the old and the new place.
-    int x1 = now.drawn ? now.x : was.x, y1 = now.drawn ? now.y : was.y;
-    int x2 = now.drawn ? now.x + now.w : was.x + was.w;
-    int y2 = now.drawn ? now.y + now.h : was.y + was.h;
-    if (was.drawn && now.drawn) {
-        x1 = std::min(x1, was.x);
-        y1 = std::min(y1, was.y);
-        x2 = std::max(x2, was.x + was.w);
-        y2 = std::max(y2, was.y + was.h);
-    }
-    blit(picture, screen, x1, y1, x1, y1, x2 - x1, y2 - y1);
+    showPointerMove(lastPointer, now, picture);
     cleanWindowPicture(now);
     lastPointer = now;
 }

@@ -18,14 +18,16 @@ constexpr int kButtonXPx = 100;
 constexpr int kNewGameYPx = 100;
 constexpr int kQuitYPx = 150;
 
-// Up and Down put the pointer on a button, where it lights up; true when Enter was typed.
-bool readMenuKeys() {
+// Up and Down put the pointer on the upper or the lower button, where it lights up;
+// true when Enter was typed.
+bool readMenuKeys(const Button& upper, const Button& lower) {
     bool enter = false;
     while (keypressed()) {
         const int scancode = readkey() >> 8;
-        if (scancode == KEY_UP || scancode == KEY_DOWN)
-            position_mouse(windowPointX(kButtonXPx),
-                           windowPointY(scancode == KEY_UP ? kNewGameYPx : kQuitYPx));
+        if (scancode == KEY_UP || scancode == KEY_DOWN) {
+            const Button& chosen = scancode == KEY_UP ? upper : lower;
+            position_mouse(windowPointX(chosen.cornerX()), windowPointY(chosen.cornerY()));
+        }
         enter = enter || scancode == KEY_ENTER || scancode == KEY_ENTER_PAD;
     }
     return enter;
@@ -70,7 +72,7 @@ int do_menu() {
             present();
             redraw = false;
         }
-        const bool enter = readMenuKeys();
+        const bool enter = readMenuKeys(newGame, quit);
         const int x = framePointX(mouse_x);
         const int y = framePointY(mouse_y);
         const bool onNewGame = newGame.Selected(x, y);

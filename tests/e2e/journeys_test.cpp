@@ -267,6 +267,28 @@ TEST_F(JourneyTest, WinLevelOneAtTwiceTheSize) {
     EXPECT_GT(banner[0], 79);
 }
 
+// Journey 1 with the keyboard alone: Up and Enter in the menu, then the arrows, Tab and
+// Space in the level; the pointer is never moved by the test.
+TEST_F(JourneyTest, WinLevelOneWithTheKeysAlone) {
+    startGame();
+    player_ = std::make_unique<ScreenPlayer>(game(), font(), ScreenPlayer::Input::Keys);
+    for (const auto& [key, button] : {std::pair<unsigned long, MenuButton>{XK_Down, MenuButton::Quit},
+                                      {XK_Up, MenuButton::NewGame}}) {
+        ASSERT_TRUE(game().pressKey(key));
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            return showsButton(image, font(), button, true);
+        }, kScreenTimeout)) << "the key does not light its button";
+    }
+    ASSERT_TRUE(game().pressKey(XK_Return));
+
+    std::vector<long> banner;
+    StatusLine last;
+    winLevel(1, &banner, &last);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(banner[2], banner[1] * banner[1]);
+    EXPECT_GT(banner[0], 79);
+}
+
 // Journey 2: every life lost to the balls; name entry with a correction; the table.
 TEST_F(JourneyTest, LoseThenEnterAName) {
     startGame();

@@ -29,7 +29,7 @@ protected:
         // The pointer starts in the window's middle; its arrow shows at rest once moved.
         pointUntil(game(), kPointerRestX, kPointerRestY, [&](const Image& image) {
             return showsButton(image, *font_, MenuButton::NewGame, false) &&
-                   image.at(kPointerRestX, kPointerRestY + 3) != kBackground;
+                   !nearColor(image.at(kPointerRestX, kPointerRestY + 3), kBackground);
         });
         shots.menu = game().capture();
         if (blockFaults) *blockFaults = unevenBlocks(game().captureWindow(), options.scale);
@@ -103,6 +103,10 @@ TEST_F(ScalingTest, TwiceTheSizeOnALargeScreenShowsTheSameScreens) {
     ASSERT_FALSE(two.nameEntry.empty()) << "no name entry at scale 2";
     EXPECT_EQ(uneven, 0);
     EXPECT_EQ(differences(one.menu, two.menu), "") << "menu";
+    if (HasFailure()) {
+        savePng(one.menu, std::string(ENCLOSE_E2E_ARTIFACTS) + "/scale1-menu.png");
+        savePng(two.menu, std::string(ENCLOSE_E2E_ARTIFACTS) + "/scale2-menu.png");
+    }
     EXPECT_EQ(differences(one.nameEntry, two.nameEntry), "") << "name entry";
 }
 
