@@ -1,5 +1,7 @@
 #include "draw/presenter.h"
 
+#include <allegro/internal/aintern.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -66,7 +68,9 @@ std::vector<Band> takeChanges(BITMAP* frameBitmap, BITMAP* shown, bool whole) {
 
 // The pointer's rectangle in the window now; w = 0 when none is shown.
 PointerMark pointerNow() {
-    if (!pointerShown || !mouse_sprite) return {false, 0, 0, 0, 0, nullptr};
+    // _mouse_on: the system pointer is over the window, as the library itself requires
+    // before it draws its pointer at scale 1.
+    if (!pointerShown || !mouse_sprite || !_mouse_on) return {false, 0, 0, 0, 0, nullptr};
     // The picture's focus pixel, enlarged, covers the system pointer's place.
     const int k = layout.scale;
     return {true, mouse_x - mouse_x_focus * k, mouse_y - mouse_y_focus * k,
