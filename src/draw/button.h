@@ -25,6 +25,10 @@ public:
     // Whether (px, py) lies in the sensitive area; remembers the answer and marks
     // the button for redrawing when it differs from the last one.
     bool Selected(int px, int py);
+    // The bottom-right corner of the sensitive area: a pointer there lights the button
+    // without hiding its caption.
+    int cornerX() const { return x2; }
+    int cornerY() const { return y2; }
 
 private:
     bool selected;

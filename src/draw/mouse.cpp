@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "draw/presenter.h"
+
 namespace {
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
@@ -20,27 +22,51 @@ Mouse::~Mouse() = default;
 
 void Mouse::update() {
     // The library changes mouse_b behind our back, so each step reads it afresh.
-    if ((mouse_b & kLeftButton) && !held) {
-        events.push_back(kLeftPress);
+    const int buttons = mouse_b;
+    if ((buttons & kLeftButton) && !held) {
+        press({kLeftPress, getX(), getY()});
         held = true;
     }
-    if ((mouse_b & kRightButton) && !held) {
-        events.push_back(kRightPress);
+    if ((buttons & kRightButton) && !held) {
+        press({kRightPress, getX(), getY()});
+        held = true;
+    }
+    if (!buttons) held = false;
+}
+
+int Mouse::swallow() {
+    const int buttons = mouse_b;
+    int pressed = kNoEvent;
+    if ((buttons & (kLeftButton | kRightButton)) && !held) {
+        pressed = (buttons & kLeftButton) ? kLeftPress : kRightPress;
+        held = true;
+    }
+    if (!buttons) held = false;
+    return pressed;
+}
+
+void Mouse::press(const PointerEvent& event) {
+    if (event.button == kRightPress) {
         currentPic = currentPic == vertPic.get() ? horiPic.get() : vertPic.get();
         dir = dir == kVertical ? kHorizontal : kVertical;
         set_mouse_sprite(currentPic->getBitmap());
-        held = true;
+    } else if (event.button != kLeftPress) {
+        return;
     }
-    if (!mouse_b) held = false;
+    events.push_back(event);
 }
 
-int Mouse::getEvent() {
-    if (events.empty()) return kNoEvent;
-    const int event = events.front();
+PointerEvent Mouse::getEvent() {
+    if (events.empty()) return {kNoEvent, 0, 0};
+    const PointerEvent event = events.front();
     events.pop_front();
     return event;
 }
 
-int Mouse::getX() const { return mouse_x + (mouse_sprite ? mouse_sprite->w / 2 : 0); }
+int Mouse::getX() const {
+    return framePointX(mouse_x) + (mouse_sprite ? mouse_sprite->w / 2 : 0);
+}
 
-int Mouse::getY() const { return mouse_y + (mouse_sprite ? mouse_sprite->h / 2 : 0); }
+int Mouse::getY() const {
+    return framePointY(mouse_y) + (mouse_sprite ? mouse_sprite->h / 2 : 0);
+}

@@ -5,12 +5,20 @@
 
 #include "draw/bitmap.h"
 
-// The pointer of a level: turns the library's polled button state into a queue of
-// presses, keeps the wall direction the player chose with the right button, and shows
-// that direction as the library's pointer picture.
+// One press of a pointer button at a point in game pixels (the 640 by 480 frame, not
+// the window, whatever its scale).
+struct PointerEvent {
+    int button;
+    int x;
+    int y;
+};
+
+// The pointer of a level: the one place that turns the library's polled pointer state
+// into presses; keeps a queue of them, the wall direction the player chose with the
+// right button, and shows that direction as the pointer picture.
 class Mouse {
 public:
-    // Event codes of getEvent().
+    // Button codes of PointerEvent.
     static constexpr int kNoEvent = 0;
     static constexpr int kLeftPress = 1;
     static constexpr int kRightPress = 2;
@@ -26,13 +34,21 @@ public:
     Mouse& operator=(const Mouse&) = delete;
     ~Mouse();
 
-    // Queues a press seen since every button was last up; a right press also flips the
-    // direction and the pointer picture at once.
+    // Reads the library's buttons and position: a press seen since every button was last
+    // up becomes an event at the click point (getX(), getY()).
     void update();
-    // The oldest queued event, removed; kNoEvent when none is queued.
-    int getEvent();
-    // The click point in screen pixels: the middle of the library's current pointer
-    // picture (its top-left corner when there is none).
+    // Reads the buttons as update() does but queues and turns nothing: the button of a
+    // press seen since every button was last up, kNoEvent when none. A press held on
+    // past this call makes no event in update() either.
+    int swallow();
+    // Queues a press; a right press also flips the direction and the pointer picture at
+    // once. Other button codes are ignored.
+    void press(const PointerEvent& event);
+    // The oldest queued event, removed; button kNoEvent when none is queued.
+    PointerEvent getEvent();
+    // The click point in game pixels: the middle of the library's current pointer
+    // picture (its top-left corner when there is none), the window's position divided
+    // by the frame's scale.
     int getX() const;
     int getY() const;
     int getDir() const { return dir; }
@@ -41,7 +57,7 @@ private:
     Bitmap* currentPic;
     std::unique_ptr<Bitmap> vertPic;
     std::unique_ptr<Bitmap> horiPic;
-    std::deque<int> events;
+    std::deque<PointerEvent> events;
     bool held;
     int dir;
 };

@@ -101,11 +101,11 @@ bool Game::runGame(Mouse* mouse, int offsetX, int offsetY) {
         }
     }
 
-    const int event = mouse->getEvent();
-    if (event != Mouse::kNoEvent) {
-        const int px = mouse->getX() - offsetX;
-        const int py = mouse->getY() - offsetY;
-        if (event == Mouse::kLeftPress && landscape->onMap(px, py)) startHalves(mouse, px, py);
+    const PointerEvent event = mouse->getEvent();
+    if (event.button == Mouse::kLeftPress) {
+        const int px = event.x - offsetX;
+        const int py = event.y - offsetY;
+        if (landscape->onMap(px, py)) startHalves(mouse, px, py);
     }
     return lostLife;
 }

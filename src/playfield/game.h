@@ -55,8 +55,9 @@ public:
     // once its front reaches a wall cell, turns it into a wall, closes the areas without
     // balls, destroys the half and empties the slot.
     void handleMover(Mover** slot);
-    // One update step; (offsetX, offsetY) is the playfield's top-left corner on the
-    // screen. Takes at most one event from mouse. True when a ball touched a growing half.
+    // One update step; (offsetX, offsetY) is the playfield's top-left corner in the
+    // frame. Takes at most one event from mouse; a left press starts a wall where it was
+    // made. True when a ball touched a growing half.
     bool runGame(Mouse* mouse, int offsetX, int offsetY);
     // The events since the last call, then starts counting afresh.
     GameEvents takeEvents();

@@ -7,9 +7,12 @@
 #include "draw/bitmap.h"
 #include "draw/layout.h"
 #include "draw/mouse.h"
+#include "draw/presenter.h"
 #include "playfield/game.h"
 #include "shell/banner.h"
 #include "shell/insults.h"
+#include "shell/levelkeys.h"
+#include "shell/pause.h"
 #include "shell/pictures.h"
 #include "shell/retry.h"
 #include "shell/soundnote.h"
@@ -79,6 +82,7 @@ void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
     while (speed_counter < kBannerTicks) {
         vsync();
         screenSurface.printf(kBannerXPx, kBannerYPx, ramp[position], game_font, "%s", text);
+        present();
         position = (position + 2) % kRampColors;
         if (!waitUntil([&] {
                 sounds.pollMuteKey();
@@ -101,19 +105,34 @@ int playGame(Player* player, Sounds& sounds) {
     Mouse mouse;
     PointerRestore pointer(pointerBefore);
     Bitmap backBuffer(kScreenWidthPx, kScreenHeightPx);
-    Bitmap screenSurface(screen);
+    Bitmap& screenSurface = screenFrame();
     Bitmap playfield(backBuffer, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx,
                      kPlayfieldHeightPx);
     InsultOverlay overlay;
+    const int background = Bitmap::makeColor(kBackgroundRgb);
 
     speed_counter = 0;
     if (!waitUntil([] { return speed_counter >= kStartDelayTicks; })) return 1;
     speed_counter = 0;
     time_left = kClockSecondsPerLevel * (player->getLevel() + 1);
+    // Keys typed and focus lost before the level count for nothing in it.
+    clear_keybuf();
+    takeFocusLost();
 
     bool done = false;
+    bool pauseAsked = false;
     while (!done) {
         if (key[KEY_ESC] || closeRequested()) return 1;
+        if (pauseAsked || takeFocusLost()) {
+            game->Draw(&playfield);
+            drawExtra(player, backBuffer, game->percentFilled());
+            // Only the grid is dimmed: the status line below it stays readable.
+            const Landscape* grid = game->getLandscape();
+            Bitmap gridView(playfield, 0, 0, grid->getWidth(), grid->getHeight());
+            if (!holdPaused(mouse, backBuffer, gridView, background)) return 1;
+            pauseAsked = false;
+            continue;
+        }
         const bool insultShown = overlay.countdown >= 0;
         tryStartInsult(overlay, insultCount, game_font);
         if (!insultShown && overlay.countdown >= 0) sounds.play(Sfx::Insult);
@@ -132,20 +151,18 @@ int playGame(Player* player, Sounds& sounds) {
         // The banner shows its own note over the last frame.
         if (!done) drawSoundNote(sounds, backBuffer);
 
-        show_mouse(backBuffer.getBitmap());
-        backBuffer.Blit(0, 0, &screenSurface);
-        backBuffer.fill(Bitmap::makeColor(kBackgroundRgb));
-        show_mouse(screen);
+        showComposed(backBuffer, background);
 
         waitUntil([&] {
             mouse.update();
             sounds.pollMuteKey();
-            return speed_counter != 0;
+            pauseAsked = pauseAsked || readLevelKeys(mouse, Game::kCellPx);
+            return speed_counter != 0 || pauseAsked;
         });
     }
 
     pointer.restore();
-    show_mouse(nullptr);
+    showPointer(false);
     const LevelResult result =
         levelResult(player->getLives(), game->percentFilled(), time_left.load());
     player->incScore(result.bonus);

@@ -1,4 +1,6 @@
+#include "draw/presenter.h"
 #include "shell/flow.h"
+#include "shell/options.h"
 #include "shell/sound.h"
 #include "shell/soundsetting.h"
 #include "shell/startup.h"
@@ -9,19 +11,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv) {
-    bool startMuted = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--mute") == 0) startMuted = true;
-
-    if (!init()) {
+    DisplayOptions options;
+    std::string error;
+    if (!parseDisplayOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "enclose: %s\n", error.c_str());
+        return 2;
+    }
+    if (!init(options)) {
         // With no display at all the library gives no reason of its own.
         std::fprintf(stderr, "enclose: cannot open the 640x480 16-bit window: %s\n",
                      allegro_error[0] ? allegro_error : "no display could be reached");
         return 1;
     }
     installCloseButton();
+    installFocusWatch();
     std::printf("Loading data\n");
     std::fflush(stdout);
 
@@ -30,12 +36,14 @@ int main(int argc, char** argv) {
     game_font = loaded ? loaded : font;
 
     {
-        Sounds sounds(startMuted, soundSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+        Sounds sounds(options.mute,
+                      soundSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
         runGames(sounds);
     }
 
     if (data) unload_datafile(data);
     game_font = font;
+    endPresentation();
     std::printf("Exiting normally\n");
     std::fflush(stdout);
     return 0;

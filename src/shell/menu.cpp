@@ -7,6 +7,7 @@
 #include "draw/bitmap.h"
 #include "draw/layout.h"
 #include "draw/button.h"
+#include "draw/presenter.h"
 #include "scores/score.h"
 #include "shell/soundnote.h"
 #include "shell/startup.h"
@@ -15,6 +16,24 @@
 
 namespace {
 constexpr int kNoChoice = -1;
+constexpr int kButtonXPx = 100;
+constexpr int kNewGameYPx = 100;
+constexpr int kQuitYPx = 150;
+
+// Up and Down put the pointer on the upper or the lower button, where it lights up;
+// true when Enter was typed.
+bool readMenuKeys(const Button& upper, const Button& lower) {
+    bool enter = false;
+    while (keypressed()) {
+        const int scancode = readkey() >> 8;
+        if (scancode == KEY_UP || scancode == KEY_DOWN) {
+            const Button& chosen = scancode == KEY_UP ? upper : lower;
+            position_mouse(windowPointX(chosen.cornerX()), windowPointY(chosen.cornerY()));
+        }
+        enter = enter || scancode == KEY_ENTER || scancode == KEY_ENTER_PAD;
+    }
+    return enter;
+}
 
 std::vector<ScoreRow> tableRows(Highscore& table) {
     std::vector<ScoreRow> rows;
@@ -25,18 +44,20 @@ std::vector<ScoreRow> tableRows(Highscore& table) {
 }  // namespace
 
 int do_menu(Sounds& sounds) {
-    show_mouse(nullptr);
-    Bitmap screenSurface(screen);
+    showPointer(false);
+    Bitmap& screenSurface = screenFrame();
     Bitmap work(kScreenWidthPx, kScreenHeightPx);
     work.fill(Bitmap::makeColor(kBackgroundRgb));
-    Button newGame("New Game", 100, 100, game_font);
-    Button quit("Quit", 100, 150, game_font);
+    Button newGame("New Game", kButtonXPx, kNewGameYPx, game_font);
+    Button quit("Quit", kButtonXPx, kQuitYPx, game_font);
     Highscore table;
 
     for (const PlacedText& t : topTenTexts(tableRows(table), game_font))
         work.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());
     work.Blit(0, 0, &screenSurface);
-    show_mouse(screen);
+    present();
+    showPointer(true);
+    clear_keybuf();
 
     int choice = kNoChoice;
     bool redraw = true;
@@ -49,26 +70,28 @@ int do_menu(Sounds& sounds) {
         // The library draws the pointer onto the screen and puts back what it covered
         // when it moves: a caption redrawn under it would keep pixels of its old look.
         if (redraw) {
-            scare_mouse();
+            hidePointerWhileDrawing();
             newGame.Update(&screenSurface);
             quit.Update(&screenSurface);
-            unscare_mouse();
+            unhidePointer();
+            present();
             redraw = false;
         }
-        const int x = mouse_x;
-        const int y = mouse_y;
+        const bool enter = readMenuKeys(newGame, quit);
+        const int x = framePointX(mouse_x);
+        const int y = framePointY(mouse_y);
         const bool onNewGame = newGame.Selected(x, y);
         redraw = onNewGame != newGameLit;
         if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
         newGameLit = onNewGame;
-        if (onNewGame && (mouse_b & 1)) {
+        if (onNewGame && ((mouse_b & 1) || enter)) {
             choice = 1;
         } else {
             const bool onQuit = quit.Selected(x, y);
             redraw = redraw || onQuit != quitLit;
             if (onQuit && !quitLit) sounds.play(Sfx::ButtonLit);
             quitLit = onQuit;
-            if (onQuit && (mouse_b & 1)) choice = 0;
+            if (onQuit && ((mouse_b & 1) || enter)) choice = 0;
         }
         if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);
         return choice != kNoChoice;

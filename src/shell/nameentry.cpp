@@ -6,6 +6,7 @@
 
 #include "draw/bitmap.h"
 #include "draw/layout.h"
+#include "draw/presenter.h"
 #include "shell/namekeys.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
@@ -18,18 +19,19 @@ constexpr int kLineBytes = 512;
 }  // namespace
 
 std::string enterName(Player* player, Sounds& sounds) {
-    Bitmap screenSurface(screen);
+    Bitmap& screenSurface = screenFrame();
     const int background = Bitmap::makeColor(kBackgroundRgb);
     const int white = Bitmap::makeColor(kWhiteRgb);
 
     // The pointer stays shown; the library draws it onto the screen and puts back
     // what it covered when it moves, so it is hidden while the screen is drawn on.
     vsync();
-    scare_mouse();
+    hidePointerWhileDrawing();
     screenSurface.fill(background);
     screenSurface.printf(kLeftPx, kScoreYPx, white, game_font, "Score: %d", player->getScore());
     screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: ");
-    unscare_mouse();
+    unhidePointer();
+    present();
     clear_keybuf();
 
     std::string name;
@@ -49,12 +51,13 @@ std::string enterName(Player* player, Sounds& sounds) {
 
         // Only the prompt line is redrawn, erased as wide as its previous text.
         vsync();
-        scare_mouse();
+        hidePointerWhileDrawing();
         screenSurface.rectangleFill(kLeftPx, kPromptYPx, kLeftPx + text_length(game_font, oldLine),
                                     kPromptYPx + text_height(game_font), background);
         screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: %s",
                              name.c_str());
-        unscare_mouse();
+        unhidePointer();
+        present();
     }
     // The name's M's are letters, not presses for the next screen's mute key.
     sounds.forgetMuteKey();

@@ -2,13 +2,15 @@
 
 #include <allegro.h>
 
+#include "draw/layout.h"
+#include "draw/presenter.h"
 #include "shell/startup.h"
 
 namespace {
 constexpr int kNoteXPx = 180;
 constexpr int kNoteYPx = 6;
 
-int noteColor() { return Bitmap::makeColor(255, 255, 255); }
+int noteColor() { return Bitmap::makeColor(kWhiteRgb); }
 }  // namespace
 
 void drawSoundNote(const Sounds& sounds, Bitmap& target) {
@@ -21,7 +23,7 @@ void ScreenNote::update(const Sounds& sounds, Bitmap& screenSurface) {
     if (text == shown) return;
     // The library's pointer is drawn onto the screen; it must not be caught in the
     // saved pixels nor keep pixels of the old note.
-    scare_mouse();
+    hidePointerWhileDrawing();
     if (covered) {
         covered->Blit(kNoteXPx, kNoteYPx, &screenSurface);
         covered.reset();
@@ -33,6 +35,7 @@ void ScreenNote::update(const Sounds& sounds, Bitmap& screenSurface) {
         blit(screenSurface.getBitmap(), covered->getBitmap(), kNoteXPx, kNoteYPx, 0, 0, w, h);
         screenSurface.printf(kNoteXPx, kNoteYPx, noteColor(), game_font, "%s", text);
     }
-    unscare_mouse();
+    unhidePointer();
+    present();
     shown = text;
 }

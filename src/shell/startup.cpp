@@ -8,10 +8,12 @@
 #include <ctime>
 
 #include "draw/layout.h"
+#include "draw/presenter.h"
 
 FONT* game_font = font;
 std::atomic<int> speed_counter{0};
 std::atomic<int> time_left{0};
+std::atomic<bool> time_stopped{false};
 
 namespace {
 // Library timer units: 1193181 per second. A tick is about 40 ms, 25 a second.
@@ -22,10 +24,13 @@ constexpr long kSecondUnits = 1193181;
 void inc_speed_counter() { speed_counter.fetch_add(1, std::memory_order_relaxed); }
 END_OF_FUNCTION(inc_speed_counter)
 
-void dec_time_left() { time_left.fetch_sub(1, std::memory_order_relaxed); }
+void dec_time_left() {
+    if (!time_stopped.load(std::memory_order_relaxed))
+        time_left.fetch_sub(1, std::memory_order_relaxed);
+}
 END_OF_FUNCTION(dec_time_left)
 
-bool init() {
+bool init(const DisplayOptions& options) {
     if (allegro_init() != 0) return false;
     jpgalleg_init();
     loadpng_init();
@@ -33,8 +38,20 @@ bool init() {
     install_keyboard();
     install_mouse();
     set_color_depth(16);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenWidthPx, kScreenHeightPx, 0, 0) != 0)
+    int scale = options.scale;
+    if (scale == 0) {
+        int desktopW = 0;
+        int desktopH = 0;
+        if (get_desktop_resolution(&desktopW, &desktopH) != 0) desktopW = desktopH = 0;
+        scale = fittingScale(kScreenWidthPx, kScreenHeightPx, desktopW, desktopH);
+    }
+    if (scale > 1 && set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenWidthPx * scale,
+                                  kScreenHeightPx * scale, 0, 0) != 0)
+        scale = 1;
+    if (scale == 1 &&
+        set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenWidthPx, kScreenHeightPx, 0, 0) != 0)
         return false;
+    setFrameLayout({scale, 0, 0}, kScreenWidthPx, kScreenHeightPx);
     LOCK_FUNCTION(inc_speed_counter);
     LOCK_FUNCTION(dec_time_left);
     install_int_ex(inc_speed_counter, kTickUnits);

@@ -4,13 +4,17 @@
 
 #include <atomic>
 
+#include "shell/options.h"
+
 // The font of all text. Points at the library's font until the game's font loads;
 // never owned.
 extern FONT* game_font;
 // Game ticks: the 40 ms timer adds 1; the level loop resets it and counts it down.
 extern std::atomic<int> speed_counter;
-// Level clock in seconds: the one-second timer subtracts 1, also below 0.
+// Level clock in seconds: the one-second timer subtracts 1, also below 0, except while
+// time_stopped is set.
 extern std::atomic<int> time_left;
+extern std::atomic<bool> time_stopped;
 
 constexpr const char* kFontDatafile = "./pics/fonts.dat";
 constexpr int kFontObject = 22;
@@ -19,9 +23,11 @@ void inc_speed_counter();
 void dec_time_left();
 
 // Starts the library, the picture add-ons, keyboard, mouse and timers, opens the
-// 640 by 480 16-bit window and seeds the random generator. Returns false, with the
-// library's reason in allegro_error, when the library or the window cannot start.
-bool init();
+// 16-bit window that shows the 640 by 480 frame at the asked scale (by default the
+// largest that fits the desktop; scale 1 when a larger window cannot open) and seeds
+// the random generator. Returns false, with the library's reason in allegro_error,
+// when the library or the window cannot start.
+bool init(const DisplayOptions& options);
 
 // The font at object 22 of a loaded font datafile, or null when the datafile holds
 // fewer objects or another kind of object there.

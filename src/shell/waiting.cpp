@@ -5,9 +5,13 @@
 namespace {
 // Set from the library's window thread, read by the main thread's loops.
 std::atomic<bool> window_closed{false};
+std::atomic<bool> focus_lost{false};
 
 void closeButtonPressed() { window_closed.store(true); }
 END_OF_FUNCTION(closeButtonPressed)
+
+void focusLost() { focus_lost.store(true); }
+END_OF_FUNCTION(focusLost)
 }  // namespace
 
 void installCloseButton() {
@@ -17,3 +21,12 @@ void installCloseButton() {
 }
 
 bool closeRequested() { return window_closed.load(); }
+
+void installFocusWatch() {
+    LOCK_FUNCTION(focusLost);
+    LOCK_VARIABLE(focus_lost);
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_display_switch_callback(SWITCH_OUT, focusLost);
+}
+
+bool takeFocusLost() { return focus_lost.exchange(false); }

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "draw/presenter.h"
+
 // Makes the window's close button ask every screen to unwind (by default the
 // library ignores it). Call once, after the window is open.
 void installCloseButton();
@@ -9,12 +11,20 @@ void installCloseButton();
 // True from the moment the player closes the window; it never resets.
 bool closeRequested();
 
+// Has the library tell us when the window loses the keyboard focus (also when it is
+// minimised), the game running on meanwhile. Call once, after the window is open.
+void installFocusWatch();
+// Whether the window lost the focus since the last call.
+bool takeFocusLost();
+
 // Waits until ready() is true, giving the processor away for about a millisecond
-// between tests. Returns false, without waiting further, once the window is closed.
+// between tests and keeping an enlarged pointer where the player moves it. Returns
+// false, without waiting further, once the window is closed.
 template <typename Ready>
 bool waitUntil(Ready ready) {
     while (!ready()) {
         if (closeRequested()) return false;
+        presentPointer();
         rest(1);
     }
     return true;

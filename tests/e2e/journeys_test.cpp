@@ -247,6 +247,58 @@ TEST_F(JourneyTest, WinLevelOne) {
     EXPECT_LE(first->seconds, 75);
 }
 
+// Journey 1 on a 1920 by 1080 screen, where the game opens its window at twice the size
+// by itself: the player sees the frame shrunk back and clicks through the real pointer,
+// and every frame pixel is a 2 by 2 block of the window.
+TEST_F(JourneyTest, WinLevelOneAtTwiceTheSize) {
+    GameOptions options;
+    options.screenWidthPx = 1920;
+    options.screenHeightPx = 1080;
+    options.scale = 2;
+    startGame(options);
+    ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
+
+    std::vector<long> banner;
+    StatusLine last;
+    winLevel(1, &banner, &last);
+    if (HasFatalFailure()) return;
+    // The banner shows without the pointer: the whole window is 2 by 2 blocks.
+    const Image window = game().captureWindow();
+    ASSERT_EQ(window.width, 1280);
+    ASSERT_EQ(window.height, 960);
+    int blockFaults = 0;
+    for (int y = 0; y < window.height; y += 2)
+        for (int x = 0; x < window.width; x += 2)
+            if (window.at(x, y) != window.at(x + 1, y) || window.at(x, y) != window.at(x, y + 1) ||
+                window.at(x, y) != window.at(x + 1, y + 1))
+                ++blockFaults;
+    EXPECT_EQ(blockFaults, 0) << "frame pixels are not 2 by 2 blocks";
+    EXPECT_EQ(banner[2], banner[1] * banner[1]);
+    EXPECT_GT(banner[0], 79);
+}
+
+// Journey 1 with the keyboard alone: Up and Enter in the menu, then the arrows, Tab and
+// Space in the level; the pointer is never moved by the test.
+TEST_F(JourneyTest, WinLevelOneWithTheKeysAlone) {
+    startGame();
+    player_ = std::make_unique<ScreenPlayer>(game(), font(), ScreenPlayer::Input::Keys);
+    for (const auto& [key, button] : {std::pair<unsigned long, MenuButton>{XK_Down, MenuButton::Quit},
+                                      {XK_Up, MenuButton::NewGame}}) {
+        ASSERT_TRUE(game().pressKey(key));
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            return showsButton(image, font(), button, true);
+        }, kScreenTimeout)) << "the key does not light its button";
+    }
+    ASSERT_TRUE(game().pressKey(XK_Return));
+
+    std::vector<long> banner;
+    StatusLine last;
+    winLevel(1, &banner, &last);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(banner[2], banner[1] * banner[1]);
+    EXPECT_GT(banner[0], 79);
+}
+
 // Journey 2: every life lost to the balls; name entry with a correction; the table.
 TEST_F(JourneyTest, LoseThenEnterAName) {
     startGame();

@@ -2,6 +2,10 @@
 
 #include "harness/wait.h"
 
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
 namespace {
 constexpr int kPointerPx = 32;
 // The game's pointer picture is drawn one pixel up and left of the pointer position:
@@ -15,6 +19,8 @@ constexpr int kParkXPx = 601, kParkYPx = 1;
 // A bound for what the window shows a frame or two after a move or a click: a loaded
 // machine gets the whole time, and the waits end as soon as the window shows the answer.
 constexpr std::chrono::milliseconds kShowsTimeoutMs{5000};
+// Each key is held for a while, and a cell's move may need twenty.
+constexpr std::chrono::milliseconds kKeysInPlaceMs{8000};
 const Rgb kHole{255, 0, 255};
 
 bool fitsInWindow(const Image& sprite, int x, int y) {
@@ -56,8 +62,9 @@ std::optional<StatusLine> readStatus(const Image& window, const ScreenText& text
                       levelTime->at(1)};
 }
 
-ScreenPlayer::ScreenPlayer(GameHarness& game, const GameFont& font)
+ScreenPlayer::ScreenPlayer(GameHarness& game, const GameFont& font, Input input)
     : game(game),
+      input(input),
       text(font.get()),
       vertical(loadSprite(game.workDir() + "/mice/vert.bmp")),
       horizontal(loadSprite(game.workDir() + "/mice/hori.bmp")) {}
@@ -69,7 +76,14 @@ Point ScreenPlayer::aimAt(int col, int row) {
                 PlayfieldView::kCellPx / 2 - kClickOffsetPx};
 }
 
-void ScreenPlayer::park() { game.moveTo(kParkXPx, kParkYPx); }
+void ScreenPlayer::park() {
+    if (input == Input::Pointer) game.moveTo(kParkXPx, kParkYPx);
+}
+
+bool ScreenPlayer::press(int button) {
+    if (input == Input::Pointer) return game.pressButton(button);
+    return game.pressKey(button == 1 ? XK_space : XK_Tab);
+}
 
 bool ScreenPlayer::parkedPointerShows(const Image& window, bool verticalShown) const {
     return spriteAt(window, verticalShown ? vertical : horizontal, kParkXPx - kPointerFocusPx,
@@ -116,7 +130,7 @@ Image ScreenPlayer::frameAfterClick() {
             const PlayfieldView view = readPlayfield(window);
             const bool levelOver = readBanner(window, text) || !view.found();
             // Until the pointer shows parked it may still cover the wall's start.
-            if (!levelOver && !parkedPointerShows(window, true) &&
+            if (!levelOver && input == Input::Pointer && !parkedPointerShows(window, true) &&
                 !parkedPointerShows(window, false))
                 return false;
             const bool answered = levelOver || !view.growing().empty() ||
@@ -135,7 +149,43 @@ Image ScreenPlayer::waitForWallToShow() {
     return frame;
 }
 
+Image ScreenPlayer::pointAtByKeys(int col, int row, bool verticalShown) {
+    const Image& sprite = verticalShown ? vertical : horizontal;
+    Image shown;
+    // Where the pointer shows, the keys that bring its click point into the cell, then
+    // a look again: any point of the cell does.
+    waitFor(
+        [&] {
+            Image window = game.capture();
+            // The banner hides the pointer: the level is over, and the banner is for
+            // the next look.
+            if (readBanner(window, text)) return true;
+            const std::optional<Point> corner = locateSprite(window, sprite);
+            if (!corner) return false;
+            const auto cellOf = [](int px, int origin) {
+                const int offset = px - origin;
+                return offset >= 0 ? offset / PlayfieldView::kCellPx
+                                   : -1 - (-offset - 1) / PlayfieldView::kCellPx;
+            };
+            const int dx = col - cellOf(corner->x + kPointerFocusPx + kClickOffsetPx,
+                                        PlayfieldView::kOriginXPx);
+            const int dy = row - cellOf(corner->y + kPointerFocusPx + kClickOffsetPx,
+                                        PlayfieldView::kOriginYPx);
+            if (dx == 0 && dy == 0) {
+                lastAim = {corner->x + kPointerFocusPx, corner->y + kPointerFocusPx};
+                shown = std::move(window);
+                return true;
+            }
+            for (int i = 0; i < std::abs(dx); ++i) game.pressKey(dx > 0 ? XK_Right : XK_Left);
+            for (int i = 0; i < std::abs(dy); ++i) game.pressKey(dy > 0 ? XK_Down : XK_Up);
+            return false;
+        },
+        kKeysInPlaceMs);
+    return shown;
+}
+
 Image ScreenPlayer::pointAt(int col, int row, bool verticalShown) {
+    if (input == Input::Keys) return pointAtByKeys(col, row, verticalShown);
     const Point aim = aimAt(col, row);
     lastAim = aim;
     Image shown;
@@ -158,19 +208,19 @@ Image ScreenPlayer::pointAt(int col, int row, bool verticalShown) {
 }
 
 bool ScreenPlayer::clickCell(int col, int row, bool verticalShown) {
-    const bool clicked = !pointAt(col, row, verticalShown).empty() && game.pressButton(1);
+    const bool clicked = !pointAt(col, row, verticalShown).empty() && press(1);
     park();
     return clicked;
 }
 
 bool ScreenPlayer::tryWall(WallPlayer& player, const WallChoice& choice) {
     if (choice.vertical != player.pointerVertical()) {
-        if (!game.pressButton(3)) return false;
+        if (!press(3)) return false;
         player.pointerTurned();
     }
     const Image inPlace = pointAt(choice.col, choice.row, choice.vertical);
     const bool clicked = !inPlace.empty() && player.confirm(readPlayfield(inPlace), choice) &&
-                         game.pressButton(1);
+                         press(1);
     park();
     return clicked;
 }
@@ -178,12 +228,16 @@ bool ScreenPlayer::tryWall(WallPlayer& player, const WallChoice& choice) {
 // Hitting needs no care: the wall only has to start where the ball will be.
 void ScreenPlayer::hit(WallPlayer& player, const WallChoice& choice) {
     if (choice.vertical != player.pointerVertical()) {
-        game.pressButton(3);
+        press(3);
         player.pointerTurned();
     }
-    lastAim = aimAt(choice.col, choice.row);
-    game.moveTo(lastAim.x, lastAim.y);
-    game.pressButton(1);
+    if (input == Input::Keys) {
+        pointAtByKeys(choice.col, choice.row, choice.vertical);
+    } else {
+        lastAim = aimAt(choice.col, choice.row);
+        game.moveTo(lastAim.x, lastAim.y);
+    }
+    press(1);
     park();
 }
 

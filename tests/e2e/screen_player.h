@@ -39,7 +39,11 @@ public:
     // Seen on each capture of a level that shows the playfield, before any move.
     using FrameWatcher = std::function<void(const Image&, const PlayfieldView&)>;
 
-    ScreenPlayer(GameHarness& game, const GameFont& font);
+    // How the player points and clicks: with the pointer, or with the keys alone (the
+    // arrows move the pointer a cell, Space clicks, Tab turns the direction).
+    enum class Input { Pointer, Keys };
+
+    ScreenPlayer(GameHarness& game, const GameFont& font, Input input = Input::Pointer);
 
     // Plays the level that shows now, or is about to, until its banner shows or the
     // time is up. level: its number, which is also its number of balls.
@@ -61,7 +65,8 @@ public:
     std::optional<Point> pointerIn(const Image& window, bool vertical) const;
     // Reads the playfield with the pointer's picture, if shown, left out.
     PlayfieldView readPlayfield(const Image& window) const;
-    // Moves the pointer out of the playfield, to the top right corner of the window.
+    // Moves the pointer out of the playfield, to the top right corner of the window;
+    // with the keys alone the pointer stays where it is.
     void park();
     // Whether the pointer shows parked, with the picture of that direction.
     bool parkedPointerShows(const Image& window, bool vertical) const;
@@ -85,12 +90,17 @@ private:
     // Points at the cell; the first capture that shows the pointer there, with the
     // picture of that direction (empty when none does soon).
     Image pointAt(int col, int row, bool vertical);
+    // The same with the arrow keys, from wherever the pointer shows.
+    Image pointAtByKeys(int col, int row, bool vertical);
+    // Presses at the pointer (1 left, 3 right), by button or by key.
+    bool press(int button);
     bool tryWall(WallPlayer& player, const WallChoice& choice);
     void hit(WallPlayer& player, const WallChoice& choice);
     // A capture that shows a wall growing and the pointer parked, if one shows soon.
     Image waitForWallToShow();
 
     GameHarness& game;
+    Input input;
     ScreenText text;
     Image vertical, horizontal;
     Point lastAim{};

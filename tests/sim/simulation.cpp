@@ -39,7 +39,6 @@ std::uint64_t mixBox(std::uint64_t hash, const Box* box) {
 Simulation::Simulation(const LevelSetup& setup) : clicker(setup.seed) {
     std::srand(setup.seed);
     level = std::make_unique<Game>(setup.level, Bitmap(setup.pictureWidth, setup.pictureHeight));
-    mouse_b = 0;
     mouse = std::make_unique<Mouse>();
     lostBalls.assign(level->getBalls().size(), false);
     deepBalls.assign(level->getBalls().size(), false);
@@ -47,21 +46,19 @@ Simulation::Simulation(const LevelSetup& setup) : clicker(setup.seed) {
 
 void Simulation::press() {
     if (buttonDown) {
-        mouse_b = 0;
         buttonDown = false;
     } else if (clicker() % kLeftPressOneIn == 0) {
         const Landscape* grid = level->getLandscape();
         const int spanX = grid ? grid->getWidth() + 2 * kAimMarginPx : 1;
         const int spanY = grid ? grid->getHeight() + 2 * kAimMarginPx : 1;
-        mouse_x = kOffsetPx - kAimMarginPx + static_cast<int>(clicker() % spanX);
-        mouse_y = kOffsetPx - kAimMarginPx + static_cast<int>(clicker() % spanY);
-        mouse_b = 1;
+        const int x = kOffsetPx - kAimMarginPx + static_cast<int>(clicker() % spanX);
+        const int y = kOffsetPx - kAimMarginPx + static_cast<int>(clicker() % spanY);
+        mouse->press({Mouse::kLeftPress, x, y});
         buttonDown = true;
     } else if (clicker() % kRightPressOneIn == 0) {
-        mouse_b = 2;
+        mouse->press({Mouse::kRightPress, 0, 0});
         buttonDown = true;
     }
-    mouse->update();
 }
 
 bool Simulation::step() {

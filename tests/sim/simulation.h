@@ -1,8 +1,7 @@
 #pragma once
 
-// Plays levels in memory at full speed with a seeded random clicker that presses the
-// buttons through the library's pointer state, a Mouse and Game::runGame, as the game
-// loop does, and checks the playfield's invariants after every step.
+// Plays levels in memory at full speed with a seeded random clicker that feeds presses
+// to a Mouse and Game::runGame, as the game loop does, and checks the playfield's invariants after every step.
 #include <cstdint>
 #include <memory>
 #include <random>

@@ -85,7 +85,7 @@ bool GameHarness::start(std::string* error) {
 
     std::string display;
     if (options_.display) {
-        xvfb_ = std::make_unique<Xvfb>();
+        xvfb_ = std::make_unique<Xvfb>(options_.screenWidthPx, options_.screenHeightPx);
         if (!xvfb_->start(root_ + "/xvfb.log", error)) return false;
         display = xvfb_->display();
         // Connected before the game starts, so its window's mapping is seen.
@@ -158,7 +158,7 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
     if (!x_) return false;
     const bool found = waitFor(
         [this] {
-            window_ = x_->findTopLevel(kWindowWidthPx, kWindowHeightPx);
+            window_ = x_->findTopLevel(kWindowWidthPx * options_.scale, kWindowHeightPx * options_.scale);
             return window_ != 0;
         },
         timeout);
@@ -166,21 +166,33 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
     return found;
 }
 
+bool GameHarness::focusElsewhere() {
+    if (!windowOpen()) return false;
+    x_->focusRoot();
+    return true;
+}
+
+bool GameHarness::focusBack() {
+    if (!windowOpen()) return false;
+    x_->focus(window_);
+    return true;
+}
+
 bool GameHarness::windowOpen() {
     if (!x_) return false;
-    if (!window_) window_ = x_->findTopLevel(kWindowWidthPx, kWindowHeightPx);
+    if (!window_) window_ = x_->findTopLevel(kWindowWidthPx * options_.scale, kWindowHeightPx * options_.scale);
     return window_ && x_->isViewable(window_);
 }
 
 bool GameHarness::moveTo(int x, int y) {
     if (!windowOpen()) return false;
-    x_->moveTo(window_, x, y);
+    x_->moveTo(window_, x * options_.scale, y * options_.scale);
     return true;
 }
 
 bool GameHarness::clickAt(int x, int y, int button) {
     if (!windowOpen()) return false;
-    x_->click(window_, x, y, button);
+    x_->click(window_, x * options_.scale, y * options_.scale, button);
     return true;
 }
 
@@ -196,10 +208,14 @@ bool GameHarness::closeWindow() { return windowOpen() && x_->requestClose(window
 
 std::optional<Rgb> GameHarness::windowPixel(int x, int y) {
     if (!windowOpen()) return std::nullopt;
-    return x_->pixel(window_, x, y);
+    return x_->pixel(window_, x * options_.scale, y * options_.scale);
 }
 
-Image GameHarness::capture() { return windowOpen() ? x_->capture(window_) : Image(); }
+Image GameHarness::captureWindow() { return windowOpen() ? x_->capture(window_) : Image(); }
+
+Image GameHarness::capture() {
+    return windowOpen() ? x_->capture(window_, options_.scale) : Image();
+}
 
 bool GameHarness::screenshot(const std::string& path) { return savePng(capture(), path); }
 

@@ -29,7 +29,7 @@ struct GameOptions {
     // starting at that moment and running on: it seeds its random numbers from the
     // clock, so the same start gives the same balls and pictures.
     std::string startTime;
-    // Arguments after the program's name.
+    // The game's command line after its name.
     std::vector<std::string> args;
     // Where the game's sound goes. Its HOME is a fresh folder whose .asoundrc makes the
     // ALSA default device one of these.
@@ -39,13 +39,21 @@ struct GameOptions {
         NoDevice,   // a sound card that does not exist
     };
     Audio audio = Audio::Discarded;
+    // The X server's screen.
+    int screenWidthPx = Xvfb::kWidthPx;
+    int screenHeightPx = Xvfb::kHeightPx;
+    // The scale the game is expected to show its frame at: the harness finds the window
+    // of that size and speaks in frame pixels below (see GameHarness).
+    int scale = 1;
 };
 
 // The real game binary on an X server of its own, in a fresh working folder that
 // holds copies of the generated data (pics/, mice/). Its stdout and stderr are
 // kept. Everything started here is stopped by process id, and the folder removed,
-// when this object goes, whatever the test did. Window coordinates below are the
-// game's own pixels, (0, 0) at the top left of its 640 by 480 window.
+// when this object goes, whatever the test did. Coordinates below are the game's own
+// frame pixels, (0, 0) at the top left of its 640 by 480 frame: at a scale k above 1
+// the window is k times larger, a point goes to the top-left pixel of its k by k block
+// and a capture keeps that pixel of every block.
 class GameHarness {
 public:
     static constexpr int kWindowWidthPx = kScreenWidthPx;
@@ -62,6 +70,9 @@ public:
 
     // Waits until the game's window is up, then focuses it for keys.
     bool waitForWindow(std::chrono::milliseconds timeout = kTimeoutMs);
+    // Takes the keyboard focus away from the game's window, and gives it back.
+    bool focusElsewhere();
+    bool focusBack();
     // True while the game's window is shown. The calls below need it; they look
     // for it themselves, but only waitForWindow waits for it and focuses it.
     bool windowOpen();
@@ -78,6 +89,8 @@ public:
     // Nothing when the window is gone.
     std::optional<Rgb> windowPixel(int x, int y);
     Image capture();
+    // The window's picture as it is, at the window's size.
+    Image captureWindow();
     bool screenshot(const std::string& path);
 
     ExitStatus waitForExit(std::chrono::milliseconds timeout = kTimeoutMs);

@@ -160,6 +160,11 @@ void XClient::focus(WindowId window) {
     moveTo(window, attrs.width / 2, attrs.height / 2);
 }
 
+void XClient::focusRoot() {
+    XSetInputFocus(impl_->display, impl_->root, RevertToPointerRoot, CurrentTime);
+    XSync(impl_->display, False);
+}
+
 void XClient::moveTo(WindowId window, int x, int y) {
     ErrorTrap trap(impl_->display);
     int rootX, rootY;
@@ -210,7 +215,7 @@ bool XClient::pressKey(unsigned long keysym) {
     return true;
 }
 
-Image XClient::capture(WindowId window) {
+Image XClient::capture(WindowId window, int step) {
     Image image;
     XWindowAttributes attrs;
     if (!impl_->attributes(window, &attrs) || attrs.map_state != IsViewable) return image;
@@ -222,12 +227,12 @@ Image XClient::capture(WindowId window) {
         return image;
     }
     const Visual* visual = attrs.visual;
-    image.width = attrs.width;
-    image.height = attrs.height;
-    image.pixels.reserve(static_cast<size_t>(attrs.width) * attrs.height);
-    for (int y = 0; y < attrs.height; ++y)
-        for (int px = 0; px < attrs.width; ++px) {
-            const unsigned long p = XGetPixel(x, px, y);
+    image.width = attrs.width / step;
+    image.height = attrs.height / step;
+    image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int px = 0; px < image.width; ++px) {
+            const unsigned long p = XGetPixel(x, px * step, y * step);
             image.pixels.push_back({channel(p, visual->red_mask), channel(p, visual->green_mask),
                                     channel(p, visual->blue_mask)});
         }

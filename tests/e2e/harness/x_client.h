@@ -42,6 +42,8 @@ public:
     // Raises the window, gives it the keyboard focus and brings the pointer in from
     // outside to the window's middle, so that the window sees it enter.
     void focus(WindowId window);
+    // Gives the keyboard focus to the root window, away from every program's window.
+    void focusRoot();
     void moveTo(WindowId window, int x, int y);
     // Holds the button (1 left, 2 middle, 3 right) down for kHoldMs where the
     // pointer is, without moving it.
@@ -56,7 +58,8 @@ public:
     bool pressKey(unsigned long keysym);
 
     // The window's pixels; empty when the window is gone or not viewable.
-    Image capture(WindowId window);
+    // Every step-th pixel of every step-th row, from the top-left one.
+    Image capture(WindowId window, int step = 1);
     // One pixel; nothing when the window is gone or (x, y) is outside it.
     std::optional<Rgb> pixel(WindowId window, int x, int y);
 

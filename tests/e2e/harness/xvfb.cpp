@@ -55,7 +55,7 @@ bool Xvfb::start(const std::string& logPath, std::string* error) {
         return false;
     }
     SpawnOptions options;
-    const std::string screen = std::to_string(kWidthPx) + "x" + std::to_string(kHeightPx) + "x24";
+    const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
     options.argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen,
                     "-nolisten", "tcp", "-noreset"};
     options.env = currentEnvironment();

@@ -12,7 +12,7 @@ public:
     static constexpr int kWidthPx = 1024;
     static constexpr int kHeightPx = 768;
 
-    Xvfb() = default;
+    Xvfb(int widthPx = kWidthPx, int heightPx = kHeightPx) : width_(widthPx), height_(heightPx) {}
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -25,6 +25,8 @@ public:
     const std::string& display() const { return display_; }
 
 private:
+    int width_;
+    int height_;
     ChildProcess server_;
     std::string display_;
 };

@@ -1,17 +1,9 @@
 #pragma once
 
-#include <allegro.h>
-
 #include "draw/mouse.h"
 
-// Presses buttons (1 left, 2 right) at screen point (x, y) and lets go, through the
-// library's mouse state, with the Mouse updated after each change as the game loop does.
-// Tests install no mouse driver, so the library leaves that state to them.
+// A click of a button (1 left, 2 right) at game point (x, y), fed to the Mouse as the
+// game loop feeds the presses it reads from the library.
 inline void clickAt(Mouse& mouse, int x, int y, int buttons) {
-    mouse_x = x;
-    mouse_y = y;
-    mouse_b = buttons;
-    mouse.update();
-    mouse_b = 0;
-    mouse.update();
+    mouse.press({buttons == 2 ? Mouse::kRightPress : Mouse::kLeftPress, x, y});
 }

@@ -25,8 +25,9 @@ protected:
 
     std::vector<int> drain() {
         std::vector<int> events;
-        for (int e = mouse->getEvent(); e != Mouse::kNoEvent; e = mouse->getEvent())
-            events.push_back(e);
+        for (PointerEvent e = mouse->getEvent(); e.button != Mouse::kNoEvent;
+             e = mouse->getEvent())
+            events.push_back(e.button);
         return events;
     }
 
@@ -64,9 +65,52 @@ TEST_F(MouseTest, TurnsPressesIntoEventsAndFlipsTheDirection) {
 }
 
 TEST_F(MouseTest, EmptyQueueGivesNoEvent) {
-    EXPECT_EQ(mouse->getEvent(), Mouse::kNoEvent);
-    EXPECT_EQ(mouse->getEvent(), Mouse::kNoEvent);
+    EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent);
+    EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent);
     EXPECT_EQ(mouse->getDir(), Mouse::kVertical);
+}
+
+TEST_F(MouseTest, FedPressesKeepTheirPointsInOrderAndRightFlipsAtOnce) {
+    mouse->press({Mouse::kLeftPress, 10, 20});
+    mouse->press({Mouse::kRightPress, 30, 40});
+    EXPECT_EQ(mouse->getDir(), Mouse::kHorizontal) << "before the event is taken";
+    mouse->press({7, 50, 60});  // no such button
+    mouse_x = 300;              // where the pointer is later does not matter
+    const PointerEvent first = mouse->getEvent();
+    const PointerEvent second = mouse->getEvent();
+    EXPECT_EQ((std::vector<int>{first.button, first.x, first.y}), (std::vector<int>{1, 10, 20}));
+    EXPECT_EQ((std::vector<int>{second.button, second.x, second.y}),
+              (std::vector<int>{2, 30, 40}));
+    EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent);
+}
+
+TEST_F(MouseTest, SwallowedPressesQueueNothingAndStayHeld) {
+    // buttons at successive calls, and whether each call swallows (else updates)
+    const std::pair<int, bool> calls[] = {{2, true}, {2, false}, {0, false}, {1, true},
+                                          {1, false}, {0, true},  {1, false}};
+    std::vector<int> swallowed;
+    for (const auto& [buttons, swallow] : calls) {
+        mouse_b = buttons;
+        if (swallow)
+            swallowed.push_back(mouse->swallow());
+        else
+            mouse->update();
+    }
+    EXPECT_EQ(swallowed, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(mouse->getDir(), Mouse::kVertical) << "a swallowed right press turns nothing";
+    EXPECT_EQ(drain(), (std::vector<int>{1})) << "only the press after the release counts";
+}
+
+TEST_F(MouseTest, LibraryPressesAreMadeAtThePointerOfTheirMoment) {
+    mouse_x = 100;
+    mouse_y = 200;
+    mouse_b = 1;
+    mouse->update();
+    mouse_b = 0;
+    mouse->update();
+    mouse_x = 5;
+    const PointerEvent e = mouse->getEvent();
+    EXPECT_EQ((std::vector<int>{e.button, e.x, e.y}), (std::vector<int>{1, 100, 200}));
 }
 
 TEST_F(MouseTest, ClickPointIsTheMiddleOfThePointerPicture) {

@@ -81,7 +81,7 @@ TEST(Game, FailedPictureCopyLeavesAnInertLevel) {
     EXPECT_EQ(getpixel(target.getBitmap(), 10, 10), 5);
     game.reset();
     EXPECT_EQ(std::rand(), next) << "no random number drawn";
-    EXPECT_EQ(pointer.get()->getEvent(), Mouse::kLeftPress) << "the click is left alone";
+    EXPECT_EQ(pointer.get()->getEvent().button, Mouse::kLeftPress) << "the click is left alone";
 
     Game sliver(1, Bitmap(5000, 3));  // fits as no rows at all
     EXPECT_TRUE(sliver.error());
@@ -174,16 +174,18 @@ TEST(Game, IgnoresClicksOffTheMapRightPressesAndClicksWhileBothGrow) {
               (Rect{first[0] - 1, first[1], first[2], first[3]}));
     EXPECT_EQ(rectOf(game.getSecond()->getBox()),
               (Rect{second[0], second[1], second[2] + 1, second[3]}));
-    EXPECT_EQ(pointer.get()->getEvent(), Mouse::kNoEvent) << "the click was used up";
+    EXPECT_EQ(pointer.get()->getEvent().button, Mouse::kNoEvent) << "the click was used up";
 }
 
-TEST(Game, ClickPointIsThePointerMinusTheOffsetAtTheTimeOfTheStep) {
+TEST(Game, ClickActsWhereItWasMadeNotWhereThePointerIsAtTheStep) {
     Pointer pointer;
     Game game(0, Bitmap(600, 400));
-    pointer.click(300, 300);
-    mouse_x = 100 + kPlayfieldXPx;
-    mouse_y = 150 + kPlayfieldYPx;
+    pointer.click(100, 150);
+    mouse_x = 300 + kPlayfieldXPx;  // the pointer moved on before the step
+    mouse_y = 300 + kPlayfieldYPx;
     step(game, pointer);
+    mouse_x = 0;
+    mouse_y = 0;
     ASSERT_NE(game.getFirst(), nullptr);
     EXPECT_EQ(rectOf(game.getFirst()->getBox()), kClicks[0].first);
 }

@@ -1,0 +1,258 @@
+#include "draw/presenter.h"
+
+#include <allegro/internal/aintern.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+// Room left above and below the window for the desktop's panels and the title bar.
+constexpr int kPanelRoomPx = 64;
+
+FrameLayout layout{1, 0, 0};
+// Above scale 1: the frame the screens draw on, and its enlarged picture without the
+// pointer, kept so that a moving pointer can be drawn without enlarging the frame again.
+std::unique_ptr<Bitmap> frame;
+std::unique_ptr<Bitmap> windowPicture;
+std::unique_ptr<Bitmap> screenWrap;
+bool pointerShown = false;
+struct PointerMark {
+    bool drawn;
+    int x, y, w, h;
+    BITMAP* picture;
+};
+PointerMark lastPointer{false, 0, 0, 0, 0, nullptr};
+
+bool scaled() { return layout.scale > 1; }
+
+// The frame as the window shows it, to find what changed since.
+std::unique_ptr<Bitmap> shownFrame;
+
+// Frame rows [top, bottom) with the columns [left, right) that hold all their changes.
+struct Band {
+    int left, top, right, bottom;
+};
+
+// The bands of rows that differ between frame and shown (all of it when whole), each
+// as narrow as its changes; shown is brought up to date. Only what changed is enlarged
+// and sent to the window, which keeps a level's frames cheap at any scale.
+std::vector<Band> takeChanges(BITMAP* frameBitmap, BITMAP* shown, bool whole) {
+    std::vector<Band> bands;
+    const int w = frameBitmap->w;
+    const size_t rowBytes = static_cast<size_t>(w) * sizeof(std::uint16_t);
+    for (int y = 0; y < frameBitmap->h; ++y) {
+        const auto* now = reinterpret_cast<const std::uint16_t*>(frameBitmap->line[y]);
+        auto* was = reinterpret_cast<std::uint16_t*>(shown->line[y]);
+        if (!whole && std::memcmp(now, was, rowBytes) == 0) continue;
+        int left = 0;
+        int right = w;
+        if (!whole) {
+            while (now[left] == was[left]) ++left;
+            while (now[right - 1] == was[right - 1]) --right;
+        }
+        std::memcpy(was, now, rowBytes);
+        if (!bands.empty() && bands.back().bottom == y) {
+            Band& b = bands.back();
+            b.left = std::min(b.left, left);
+            b.right = std::max(b.right, right);
+            b.bottom = y + 1;
+        } else {
+            bands.push_back({left, y, right, y + 1});
+        }
+    }
+    return bands;
+}
+
+// The pointer's rectangle in the window now; w = 0 when none is shown.
+PointerMark pointerNow() {
+    // _mouse_on: the system pointer is over the window, as the library itself requires
+    // before it draws its pointer at scale 1.
+    if (!pointerShown || !mouse_sprite || !_mouse_on) return {false, 0, 0, 0, 0, nullptr};
+    // The picture's focus pixel, enlarged, covers the system pointer's place.
+    const int k = layout.scale;
+    return {true, mouse_x - mouse_x_focus * k, mouse_y - mouse_y_focus * k,
+            mouse_sprite->w * k, mouse_sprite->h * k, mouse_sprite};
+}
+
+void drawPointer(const PointerMark& p, BITMAP* target) {
+    if (p.drawn)
+        masked_stretch_blit(p.picture, target, 0, 0, p.picture->w, p.picture->h, p.x, p.y,
+                            p.w, p.h);
+}
+
+bool samePlace(const PointerMark& a, const PointerMark& b) {
+    return a.drawn == b.drawn && a.x == b.x && a.y == b.y && a.picture == b.picture &&
+           a.w == b.w;
+}
+
+// Sends the window the rectangle that holds both the pointer's old and new places,
+// when they differ; the new one is already drawn in picture.
+void showPointerMove(const PointerMark& was, const PointerMark& now, BITMAP* picture) {
+    if (samePlace(was, now) || (!was.drawn && !now.drawn)) return;
+    const PointerMark& any = now.drawn ? now : was;
+    int x1 = any.x, y1 = any.y, x2 = any.x + any.w, y2 = any.y + any.h;
+    for (const PointerMark* p : {&was, &now}) {
+        if (!p->drawn) continue;
+        x1 = std::min(x1, p->x);
+        y1 = std::min(y1, p->y);
+        x2 = std::max(x2, p->x + p->w);
+        y2 = std::max(y2, p->y + p->h);
+    }
+    blit(picture, screen, x1, y1, x1, y1, x2 - x1, y2 - y1);
+}
+
+// Puts the enlarged frame back over the window rectangle, in the picture kept in memory.
+void cleanWindowPicture(const PointerMark& p) {
+    if (!p.drawn) return;
+    const int k = layout.scale;
+    const int x0 = std::max(0, (p.x - layout.originX) / k - 1);
+    const int y0 = std::max(0, (p.y - layout.originY) / k - 1);
+    enlarge16(frame->getBitmap(), x0, y0, p.w / k + 2, p.h / k + 2,
+              windowPicture->getBitmap(), layout.originX, layout.originY, k);
+}
+}  // namespace
+
+int largestScaleIn(int frameW, int frameH, int areaW, int areaH) {
+    int k = 1;
+    while (frameW * (k + 1) <= areaW && frameH * (k + 1) <= areaH) ++k;
+    return k;
+}
+
+int fittingScale(int frameW, int frameH, int desktopW, int desktopH) {
+    if (desktopW <= 0 || desktopH <= 0) return 1;
+    return std::min(kMaxFrameScale,
+                    largestScaleIn(frameW, frameH, desktopW, desktopH - kPanelRoomPx));
+}
+
+void setFrameLayout(const FrameLayout& next, int frameW, int frameH) {
+    layout = next;
+    lastPointer.drawn = false;
+    if (!scaled()) {
+        frame.reset();
+        windowPicture.reset();
+        shownFrame.reset();
+        return;
+    }
+    if (!frame || frame->getWidth() != frameW || frame->getHeight() != frameH)
+        frame = std::make_unique<Bitmap>(frameW, frameH);
+    windowPicture.reset();
+    shownFrame.reset();
+}
+
+void endPresentation() {
+    setFrameLayout({1, 0, 0}, 0, 0);
+    screenWrap.reset();
+    pointerShown = false;
+}
+
+int windowPixelsPerFramePixel() { return layout.scale; }
+
+int framePointX(int windowX) { return (windowX - layout.originX) / layout.scale; }
+int framePointY(int windowY) { return (windowY - layout.originY) / layout.scale; }
+
+int windowPointX(int frameX) { return frameX * layout.scale + layout.originX; }
+int windowPointY(int frameY) { return frameY * layout.scale + layout.originY; }
+
+Bitmap& screenFrame() {
+    if (scaled()) return *frame;
+    if (!screenWrap || screenWrap->getBitmap() != screen)
+        screenWrap = std::make_unique<Bitmap>(screen);
+    return *screenWrap;
+}
+
+void present() {
+    if (!scaled()) return;
+    BITMAP* source = frame->getBitmap();
+    const bool whole = !windowPicture;
+    if (whole) {
+        windowPicture = std::make_unique<Bitmap>(SCREEN_W, SCREEN_H);
+        shownFrame = std::make_unique<Bitmap>(source->w, source->h);
+    }
+    BITMAP* picture = windowPicture->getBitmap();
+    const int k = layout.scale;
+    const std::vector<Band> bands = takeChanges(source, shownFrame->getBitmap(), whole);
+    for (const Band& b : bands)
+        enlarge16(source, b.left, b.top, b.right - b.left, b.bottom - b.top, picture,
+                  layout.originX, layout.originY, k);
+    const PointerMark now = pointerNow();
+    drawPointer(now, picture);
+    for (const Band& b : bands)
+        blit(picture, screen, layout.originX + b.left * k, layout.originY + b.top * k,
+             layout.originX + b.left * k, layout.originY + b.top * k, (b.right - b.left) * k,
+             (b.bottom - b.top) * k);
+    showPointerMove(lastPointer, now, picture);
+    cleanWindowPicture(now);
+    lastPointer = now;
+}
+
+void showComposed(Bitmap& composed, int background) {
+    if (!scaled()) {
+        // The library draws the pointer into the composed frame, so the window never
+        // shows the frame without it.
+        show_mouse(composed.getBitmap());
+        composed.Blit(0, 0, &screenFrame());
+        composed.fill(background);
+        show_mouse(screen);
+        return;
+    }
+    composed.Blit(0, 0, frame.get());
+    composed.fill(background);
+    pointerShown = true;
+    present();
+}
+
+void presentPointer() {
+    if (!scaled() || !windowPicture) return;
+    const PointerMark now = pointerNow();
+    if (samePlace(now, lastPointer)) return;
+    BITMAP* picture = windowPicture->getBitmap();
+    drawPointer(now, picture);
+    showPointerMove(lastPointer, now, picture);
+    cleanWindowPicture(now);
+    lastPointer = now;
+}
+
+void showPointer(bool shown) {
+    if (!scaled()) {
+        show_mouse(shown ? screen : nullptr);
+        return;
+    }
+    pointerShown = shown;
+    presentPointer();
+}
+
+void hidePointerWhileDrawing() {
+    if (!scaled()) scare_mouse();
+}
+
+void unhidePointer() {
+    if (!scaled()) unscare_mouse();
+}
+
+void enlarge16(BITMAP* source, int x, int y, int w, int h, BITMAP* target, int tx, int ty,
+               int k) {
+    // Clip the source rectangle to the source and to what lands inside the target.
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    w = std::min({w, source->w - x, (target->w - tx) / k - x});
+    h = std::min({h, source->h - y, (target->h - ty) / k - y});
+    if (w <= 0 || h <= 0) return;
+    const int rowBytes = w * k * static_cast<int>(sizeof(std::uint16_t));
+    for (int row = y; row < y + h; ++row) {
+        const auto* in = reinterpret_cast<const std::uint16_t*>(source->line[row]) + x;
+        auto* out = reinterpret_cast<std::uint16_t*>(target->line[ty + row * k]) + tx + x * k;
+        if (k == 2 && (tx & 1) == 0) {
+            // Two pixels at a time: each frame pixel doubled into one 32-bit word.
+            auto* pair = reinterpret_cast<std::uint32_t*>(out);
+            for (int i = 0; i < w; ++i) pair[i] = in[i] * 0x10001u;
+        } else {
+            for (int i = 0; i < w; ++i)
+                for (int j = 0; j < k; ++j) out[i * k + j] = in[i];
+        }
+        for (int copy = 1; copy < k; ++copy)
+            std::memcpy(target->line[ty + row * k + copy] + (tx + x * k) * 2, out, rowBytes);
+    }
+}

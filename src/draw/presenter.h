@@ -1,0 +1,63 @@
+#pragma once
+
+#include <allegro.h>
+
+#include "draw/bitmap.h"
+
+// How the 640 by 480 frame every screen composes shows in the window: each frame pixel
+// a k by k block, the frame's top-left corner at (originX, originY) of the window.
+// At scale 1 the screens draw on the library's screen itself and the library draws the
+// pointer, exactly as the window has always looked; above 1 they draw on a frame in
+// memory that present() enlarges, and the pointer picture is enlarged with it.
+struct FrameLayout {
+    int scale;
+    int originX;
+    int originY;
+};
+
+constexpr int kMaxFrameScale = 4;
+
+// The largest scale from 1 to kMaxFrameScale whose window of frameW*k by frameH*k
+// fits in a desktop of desktopW by desktopH with room left for the desktop's panels;
+// 1 when the desktop's size is unknown (zero or less).
+int fittingScale(int frameW, int frameH, int desktopW, int desktopH);
+// The largest scale from 1 up that fits the frame into areaW by areaH, at least 1.
+int largestScaleIn(int frameW, int frameH, int areaW, int areaH);
+
+// Sets the layout of a frameW by frameH frame in the window; the next present() draws
+// the whole frame. Call after the window opens.
+void setFrameLayout(const FrameLayout& layout, int frameW, int frameH);
+// Frees the frame and the window's picture while the library still runs; the layout
+// goes back to scale 1. Call before leaving main.
+void endPresentation();
+
+// The scale: a frame pixel is this many window pixels wide and high.
+int windowPixelsPerFramePixel();
+// Window pixel to frame pixel, as a click there acts.
+int framePointX(int windowX);
+int framePointY(int windowY);
+// Frame pixel to the window pixel at the top-left of its block.
+int windowPointX(int frameX);
+int windowPointY(int frameY);
+
+// The surface screens draw on: the library's screen at scale 1, else the frame.
+Bitmap& screenFrame();
+// Shows the frame enlarged in the window with the pointer on top (nothing at scale 1,
+// where the screen is the frame).
+void present();
+// Shows a frame composed in memory, the pointer on top, and clears the composed frame
+// to background for the next one; the pointer stays shown.
+void showComposed(Bitmap& composed, int background);
+// At scale above 1, redraws the pointer when it moved or changed picture since the
+// last present; at scale 1 the library does that itself.
+void presentPointer();
+// The library's show_mouse, scare_mouse and unscare_mouse on the screen at scale 1;
+// above it the pointer is drawn by present() while shown.
+void showPointer(bool shown);
+void hidePointerWhileDrawing();
+void unhidePointer();
+
+// Enlarges the rectangle (x, y, w, h) of a 16-bit source k times into target, its
+// top-left corner going to (tx + x * k, ty + y * k). Clipped to both bitmaps.
+void enlarge16(BITMAP* source, int x, int y, int w, int h, BITMAP* target, int tx, int ty,
+               int k);
