@@ -17,7 +17,7 @@ int main() {
     std::printf("Loading data\n");
     std::fflush(stdout);
 
-    DATAFILE* data = load_datafile(kFontDatafile);
+    DATAFILE* data = loadFontDatafile(kFontDatafile);
     FONT* loaded = fontFromDatafile(data);
     game_font = loaded ? loaded : font;
 
