@@ -2,9 +2,8 @@
 
 #include <allegro.h>
 
-#include <cstdio>
-
 #include "draw/bitmap.h"
+#include "shell/fittext.h"
 #include "shell/namekeys.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
@@ -13,7 +12,12 @@ namespace {
 constexpr int kLeftPx = 50;
 constexpr int kScoreYPx = 100;
 constexpr int kPromptYPx = 200;
-constexpr int kLineBytes = 512;
+constexpr const char* kPrompt = "Enter your name: ";
+
+// The prompt and as much of the end of the name as the window shows.
+std::string promptLine(const std::string& name) {
+    return fitKeepingEnd(game_font, kPrompt, name, kScreenWidthPx - kLeftPx);
+}
 }  // namespace
 
 std::string enterName(Player* player) {
@@ -27,7 +31,7 @@ std::string enterName(Player* player) {
     scare_mouse();
     screenSurface.fill(background);
     screenSurface.printf(kLeftPx, kScoreYPx, white, game_font, "Score: %d", player->getScore());
-    screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: ");
+    screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s", kPrompt);
     unscare_mouse();
     clear_keybuf();
 
@@ -36,17 +40,17 @@ std::string enterName(Player* player) {
     while (!done && waitUntil([] { return keypressed() != 0; })) {
         int scancode = 0;
         const int character = ureadkey(&scancode);
-        char oldLine[kLineBytes];
-        std::snprintf(oldLine, sizeof oldLine, "Enter your name: %s", name.c_str());
+        const std::string oldLine = promptLine(name);
         done = applyNameKey(name, scancode, character);
 
         // Only the prompt line is redrawn, erased as wide as its previous text.
         vsync();
         scare_mouse();
-        screenSurface.rectangleFill(kLeftPx, kPromptYPx, kLeftPx + text_length(game_font, oldLine),
+        screenSurface.rectangleFill(kLeftPx, kPromptYPx,
+                                    kLeftPx + text_length(game_font, oldLine.c_str()),
                                     kPromptYPx + text_height(game_font), background);
-        screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: %s",
-                             name.c_str());
+        screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s",
+                             promptLine(name).c_str());
         unscare_mouse();
     }
     return name;
