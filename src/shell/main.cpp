@@ -1,4 +1,5 @@
 #include "shell/flow.h"
+#include "shell/quitting.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
 
@@ -14,6 +15,8 @@ int main() {
         return 1;
     }
     installCloseButton();
+    installQuitSignals();
+    installDisplayLossHandler();
     std::printf("Loading data\n");
     std::fflush(stdout);
 

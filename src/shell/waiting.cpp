@@ -3,8 +3,10 @@
 #include <atomic>
 
 namespace {
-// Set from the library's window thread, read by the main thread's loops.
+// Set from the library's window thread or a signal handler, read by the main
+// thread's loops.
 std::atomic<bool> window_closed{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from signal handlers");
 
 void closeButtonPressed() { window_closed.store(true); }
 END_OF_FUNCTION(closeButtonPressed)
@@ -17,3 +19,5 @@ void installCloseButton() {
 }
 
 bool closeRequested() { return window_closed.load(); }
+
+void requestClose() { window_closed.store(true); }
