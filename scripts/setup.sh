@@ -9,6 +9,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev valgrind
   xvfb xdotool libx11-dev libxtst-dev faketime
+  clang libclang-rt-14-dev
 )
 
 missing=()

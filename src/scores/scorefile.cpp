@@ -168,6 +168,14 @@ ScoreFile::Lock::~Lock() {
     if (fd >= 0) close(fd);
 }
 
+bool ScoreFile::decodeTable(const unsigned char* bytes, std::size_t size, ScoreRecord* records) {
+    const size_t whole = std::min<size_t>(size / kRecordBytes, kFileRecords);
+    bool intact = size == kFileBytes;
+    for (size_t i = 0; i < whole; ++i)
+        intact = decode(bytes + i * kRecordBytes, records[i]) && intact;
+    return intact;
+}
+
 ScoreFile::ScoreFile(std::string path) : path(std::move(path)), mustKeep(false), found() {}
 
 std::string ScoreFile::target() const {
@@ -201,10 +209,7 @@ bool ScoreFile::read(ScoreRecord* records) {
     unsigned char bytes[kFileBytes + 1];
     const size_t got = readFully(fd, bytes, sizeof bytes);
     close(fd);
-    const size_t whole = std::min<size_t>(got / kRecordBytes, kFileRecords);
-    bool intact = got == kFileBytes;
-    for (size_t i = 0; i < whole; ++i)
-        intact = decode(bytes + i * kRecordBytes, records[i]) && intact;
+    const bool intact = decodeTable(bytes, got, records);
     if (intact)
         found.assign(reinterpret_cast<const char*>(bytes), kFileBytes);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct ScoreRecord;
@@ -31,6 +32,12 @@ public:
     private:
         int fd;
     };
+
+    // Decodes the first size bytes of a score file into records (an array of
+    // kFileRecords): every whole record among them, the rest left untouched. Names
+    // come back cut at 255 bytes with only zero bytes behind them. True when the bytes
+    // are exactly one table whose names all end in a zero byte. Touches nothing else.
+    static bool decodeTable(const unsigned char* bytes, std::size_t size, ScoreRecord* records);
 
     explicit ScoreFile(std::string path);
     ScoreFile& operator=(const ScoreFile&) = delete;

@@ -49,7 +49,9 @@ TEST_P(DisplayLossTest, EndsWithinTwoSecondsWithTheScoreFileWhole) {
         ASSERT_TRUE(game().waitForWindow());
         const GameFont font(game().workDir() + "/pics/fonts.dat");
         ASSERT_TRUE(waitForMenu(game(), font));
-        if (GetParam().inLevel) ASSERT_TRUE(startLevel(game(), font));
+        if (GetParam().inLevel) {
+            ASSERT_TRUE(startLevel(game(), font));
+        }
 
         if (GetParam().sigtermToo) {
             ASSERT_TRUE(game().signalGame(SIGTERM));
