@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev valgrind
   xvfb xdotool libx11-dev libxtst-dev faketime
   libasound2-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,6 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "draw/picturecheck.h"
+#include "draw/plainfile.h"
 
 namespace {
 
@@ -20,20 +25,34 @@ Bitmap::Bitmap(int w, int h) : bitmap(newCleared(w, h)), owned(true), error(fals
 Bitmap::Bitmap(BITMAP* bmp) : bitmap(bmp), owned(false), error(false) {}
 
 Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false) {
-    bitmap = load_bitmap(fileName, nullptr);
+    // The library's loaders trust the header: a few bytes claiming 20000 by 20000
+    // pixels would take gigabytes, and a pipe would block them for ever.
+    std::vector<unsigned char> head;
+    std::string why;
+    bool missing = false;
+    if (readPlainFile(fileName, kMaxPictureFileBytes, &head, &why, &missing, kPictureHeaderBytes))
+        why = pictureFault(fileName, head.data(), head.size());
+    else if (missing)
+        why.clear();
+    if (why.empty() && !missing) bitmap = load_bitmap(fileName, nullptr);
     if (!bitmap) {
         bitmap = newCleared(100, 100);
-        std::printf("Could not load %s\n", fileName);
+        if (why.empty())
+            std::printf("Could not load %s\n", fileName);
+        else
+            std::printf("Could not load %s: %s\n", fileName, why.c_str());
         std::fflush(stdout);
         error = true;
     }
 }
 
-Bitmap::Bitmap(const Bitmap& source) : bitmap(nullptr), owned(true), error(false) {
+Bitmap::Bitmap(const Bitmap& source) : bitmap(nullptr), owned(true), error(source.error) {
     if (!source.bitmap) return;
     bitmap = newCleared(source.getWidth(), source.getHeight());
     if (bitmap)
         blit(source.bitmap, bitmap, 0, 0, 0, 0, bitmap->w, bitmap->h);
+    else
+        error = true;
 }
 
 Bitmap::Bitmap(const Bitmap& source, int maxWidth, int maxHeight)
@@ -72,6 +91,7 @@ Bitmap::Bitmap(const Bitmap& parent, int x, int y, int w, int h)
         std::printf("Could not create sub-bitmap\n");
         std::fflush(stdout);
         bitmap = newCleared(10, 10);
+        error = true;
     }
 }
 

@@ -15,17 +15,19 @@ public:
     Bitmap(int w, int h);
     // Wraps an existing library bitmap (in practice `screen`) without owning it.
     explicit Bitmap(BITMAP* bmp);
-    // Loads a picture of any type the library knows. On failure: a 100 by 100 black
-    // surface, getError() true and the line "Could not load <fileName>" on stdout.
+    // Loads a picture of any type the library knows, once its header passed the
+    // checks of picturecheck.h. On failure: a 100 by 100 black surface, getError()
+    // true and the line "Could not load <fileName>" on stdout, followed by ": " and
+    // the reason when the file was refused before loading.
     explicit Bitmap(const char* fileName);
-    // Deep copy; the copy's error flag is clear.
+    // Deep copy; the copy keeps the source's error flag (and sets it when it fails).
     Bitmap(const Bitmap& source);
     // A copy shrunk, proportions kept, to fit in maxWidth by maxHeight (both > 0);
     // never enlarged. On failure the surface has no pixels and getError() is true.
     Bitmap(const Bitmap& source, int maxWidth, int maxHeight);
     // A w by h window at (x, y) onto the parent's pixels, cut at its right and bottom
-    // edges. Must be destroyed before the parent. On failure: a black 10 by 10 surface
-    // and the line "Could not create sub-bitmap" on stdout.
+    // edges. Must be destroyed before the parent. On failure: a black 10 by 10 surface,
+    // getError() true and the line "Could not create sub-bitmap" on stdout.
     Bitmap(const Bitmap& parent, int x, int y, int w, int h);
     ~Bitmap();
 

@@ -26,9 +26,13 @@ public:
     static constexpr int kVertical = 1;
     static constexpr int kHorizontal = 2;
 
+    // Pointer pictures larger than this a side are not used.
+    static constexpr int kMaxPointerPx = 64;
+
     // Loads "mice/vert.bmp" and "mice/hori.bmp" from the working folder and makes the
-    // vertical picture the library's pointer. The caller restores the library's previous
-    // pointer before destroying the Mouse.
+    // vertical picture the library's pointer. A picture that fails or is larger than
+    // kMaxPointerPx a side is replaced by a 32 by 32 arrow the game draws itself. The
+    // caller restores the library's previous pointer before destroying the Mouse.
     Mouse();
     Mouse(const Mouse&) = delete;
     Mouse& operator=(const Mouse&) = delete;
@@ -52,6 +56,8 @@ public:
     int getX() const;
     int getY() const;
     int getDir() const { return dir; }
+    // The pointer picture for the current direction.
+    const Bitmap& getPicture() const { return *currentPic; }
 
 private:
     Bitmap* currentPic;

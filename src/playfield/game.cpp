@@ -4,7 +4,11 @@
 
 Game::Game(int balls, Bitmap source)
     : picture(std::make_unique<Bitmap>(source, kPictureMaxWidthPx, kPictureMaxHeightPx)),
-      failed(picture->getError()) {
+      // A grid under 3 by 3 inner cells has no room for a wall between two areas, so
+      // such a level could never be finished.
+      failed(source.getError() || picture->getError() ||
+             picture->getWidth() / kCellPx < kMinInnerCells ||
+             picture->getHeight() / kCellPx < kMinInnerCells) {
     if (!failed) init(balls);
 }
 

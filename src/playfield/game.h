@@ -29,6 +29,8 @@ public:
     static constexpr int kCellPx = 12;
     static constexpr int kPictureMaxWidthPx = 600;
     static constexpr int kPictureMaxHeightPx = 400;
+    // Inner cells the grid needs across and down for a level that can be finished.
+    static constexpr int kMinInnerCells = 3;
     static constexpr int kBallDiameterPx = 12;
     static constexpr double kBallSpeedPxPerStep = 0.9;
     static constexpr int kBallMarginPx = 24;
@@ -37,8 +39,9 @@ public:
     static constexpr int kPlacementTries = 1000;
 
     // balls: how many balls to place. picture: fitted into 600 by 400 as the level's own
-    // copy. When that copy cannot be made, error() is true and the level is inert: no
-    // grid, no balls, runGame does nothing and Draw draws nothing.
+    // copy. When the picture failed to load, that copy cannot be made or it gives fewer
+    // than kMinInnerCells inner cells across or down, error() is true and the level is
+    // inert: no grid, no balls, runGame does nothing and Draw draws nothing.
     Game(int balls, Bitmap picture);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

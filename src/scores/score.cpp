@@ -12,16 +12,21 @@ int scoreCompare(const void* a, const void* b) {
     return sa > sb ? 1 : 0;
 }
 
-Highscore::Highscore(const char* fileName) : scores(), file(fileName) {
-    if (readScores())
-        sortScores();
-    else
-        createList();
+Highscore::Highscore(const char* fileName) : scores(), file(fileName), added(), rewrite(false) {
+    bool plain;
+    {
+        const ScoreFile::Lock lock(file);
+        if (lock.held()) file.removeLeftovers();
+        fillDefaults(scores);
+        plain = file.read(scores);
+    }
+    sortScores(scores);
+    rewrite = !file.holds(scores);
+    if (!plain) sync();
 }
 
 Highscore::~Highscore() {
-    sortScores();
-    sync();
+    if (rewrite) sync();
 }
 
 const char* Highscore::getName(int rank) const {
@@ -41,33 +46,45 @@ bool Highscore::eligible(int score) const {
 }
 
 void Highscore::addScore(const char* name, int score) {
+    ScoreRecord entry{};
+    std::memcpy(entry.name, name, strnlen(name, sizeof entry.name - 1));
+    entry.score = score;
+    added.push_back(entry);
+    putEntry(scores, entry);
+    sortScores(scores);
+    sync();
+}
+
+// What lies in the file now, with this table's new entries put in as addScore would.
+void Highscore::sync() {
+    const ScoreFile::Lock lock(file);
+    ScoreRecord merged[ScoreFile::kFileRecords];
+    fillDefaults(merged);
+    file.read(merged);
+    for (const ScoreRecord& entry : added) putEntry(merged, entry);
+    sortScores(merged);
+    std::memcpy(scores, merged, sizeof scores);
+    if (file.holds(merged) || file.write(merged)) {
+        added.clear();
+        rewrite = false;
+    }
+}
+
+void Highscore::fillDefaults(ScoreRecord* into) {
+    // Whole records found in the file overwrite these at their places.
+    for (int i = 0; i < ScoreFile::kFileRecords; ++i) into[i] = defaultRecord(i);
+}
+
+void Highscore::putEntry(ScoreRecord* into, const ScoreRecord& entry) {
     int lowest = 0;
-    for (int i = 1; i < maxScores(); ++i)
-        if (scores[i].score < scores[lowest].score) lowest = i;
-    ScoreRecord& r = scores[lowest];
-    std::memset(r.name, 0, sizeof r.name);
-    std::memcpy(r.name, name, strnlen(name, sizeof r.name - 1));
-    r.score = score;
-    sortScores();
-    sync();
+    for (int i = 1; i < ScoreFile::kFileRecords; ++i)
+        if (into[i].score < into[lowest].score) lowest = i;
+    into[lowest] = entry;
 }
 
-void Highscore::sync() { file.write(scores); }
-
-// Whole records found in the file overwrite the default entries at their places;
-// the rest of the table keeps the defaults.
-bool Highscore::readScores() {
-    for (int i = 0; i < maxScores(); ++i) scores[i] = defaultRecord(i);
-    return file.read(scores);
+void Highscore::sortScores(ScoreRecord* records) {
+    std::qsort(records, ScoreFile::kFileRecords, sizeof(ScoreRecord), scoreCompare);
 }
-
-void Highscore::createList() {
-    for (int i = 0; i < maxScores(); ++i) scores[i] = defaultRecord(i);
-    sortScores();
-    sync();
-}
-
-void Highscore::sortScores() { std::qsort(scores, maxScores(), sizeof(ScoreRecord), scoreCompare); }
 
 ScoreRecord Highscore::defaultRecord(int index) {
     ScoreRecord r{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "scores/scorefile.h"
 
@@ -15,14 +16,16 @@ struct ScoreRecord {
 int scoreCompare(const void* a, const void* b);
 
 // The ten best scores, kept in the score file "score.kvd" in the working folder.
-// Rank 0 is the best. Every table reads the file afresh, writes it after addScore
-// and again when destroyed; a file that cannot be written costs only the new entry.
+// Rank 0 is the best. Every table reads the file afresh when made. It writes only
+// what changed: after addScore, it re-reads the file under a lock and adds its new
+// entry to what is there now, so scores saved meanwhile by another copy of the game
+// stay. A file that cannot be written costs only the new entry.
 class Highscore {
 public:
     // Reads the table at fileName; when no plain file lies there, starts from the
     // default table ("Yo mama" with 0 to 405000) and writes it.
     explicit Highscore(const char* fileName = "score.kvd");
-    // Sorts and writes the table.
+    // Rewrites a file that held the table in another form (damaged, unsorted).
     ~Highscore();
     Highscore(const Highscore&) = delete;
     Highscore& operator=(const Highscore&) = delete;
@@ -34,17 +37,21 @@ public:
     // Whether score would enter the table: it is at least the lowest stored score.
     bool eligible(int score) const;
     // Replaces the lowest entry with name (at most 255 bytes are kept) and score,
-    // without checking eligibility, then sorts and writes the file.
+    // without checking eligibility, then sorts and saves. The table then shows the
+    // file as saved, entries of other copies included.
     void addScore(const char* name, int score);
-    // Writes the whole table to the file.
-    void sync();
 
 private:
-    bool readScores();
-    void createList();
-    void sortScores();
+    static void fillDefaults(ScoreRecord* into);
+    void sync();
+    static void putEntry(ScoreRecord* into, const ScoreRecord& entry);
+    static void sortScores(ScoreRecord* records);
     static ScoreRecord defaultRecord(int index);
 
     ScoreRecord scores[ScoreFile::kFileRecords];
     ScoreFile file;
+    // Entries added here and not yet in the file.
+    std::vector<ScoreRecord> added;
+    // The file held the table in another form than it is written.
+    bool rewrite;
 };

@@ -1,21 +1,34 @@
 #include "scores/scorefile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "scores/score.h"
 
 namespace {
 
 constexpr int kMaxKeptFiles = 1000;
+constexpr int kTempNameTries = 100;
+constexpr int kTempSuffixChars = 6;
+constexpr const char* kTempInfix = ".tmp";
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockPoll = std::chrono::milliseconds(10);
 
 // Stops early only at the end of the file or on an error; returns the bytes read.
 size_t readFully(int fd, unsigned char* buf, size_t size) {
@@ -67,10 +80,60 @@ void encode(const ScoreRecord& in, unsigned char* out) {
     for (int i = 0; i < 4; ++i) s[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
+bool writeFullyAt(int fd, const unsigned char* buf, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, buf + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Letters and digits that no two temporary files of this process or another share
+// for long: the name is only a guess, the exclusive open decides.
+std::string tempSuffix() {
+    static std::atomic<unsigned> counter{0};
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    unsigned long long bits = static_cast<unsigned long long>(now) * 6364136223846793005ULL +
+                              static_cast<unsigned long long>(getpid()) * 1442695040888963407ULL +
+                              counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL;
+    std::string suffix;
+    for (int i = 0; i < kTempSuffixChars; ++i) {
+        suffix += kChars[bits % (sizeof kChars - 1)];
+        bits /= sizeof kChars - 1;
+        bits ^= bits << 13;
+    }
+    return suffix;
+}
+
+bool isTempName(const std::string& name, const std::string& base) {
+    const std::string prefix = base + kTempInfix;
+    if (name.size() != prefix.size() + kTempSuffixChars || name.compare(0, prefix.size(), prefix))
+        return false;
+    return std::all_of(name.begin() + prefix.size(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Root may write anything; a file with no write bit is still meant to be left alone.
+bool writable(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
 }
 
 // Makes the rename itself durable. Some file systems refuse; the new table is in
@@ -84,9 +147,51 @@ void syncFolder(const std::string& path) {
 
 }  // namespace
 
-ScoreFile::ScoreFile(std::string path) : path(std::move(path)), mustKeep(false), reported(false) {}
+ScoreFile::Lock::Lock(const ScoreFile& file) : fd(-1) {
+    const int folder =
+        open(folderOf(file.target()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    // Bounded: a copy stopped while holding the lock must not freeze this one.
+    const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+    while (flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= giveUp) {
+            close(folder);
+            return;
+        }
+        std::this_thread::sleep_for(kLockPoll);
+    }
+    fd = folder;
+}
+
+ScoreFile::Lock::~Lock() {
+    if (fd >= 0) close(fd);
+}
+
+bool ScoreFile::decodeTable(const unsigned char* bytes, std::size_t size, ScoreRecord* records) {
+    const size_t whole = std::min<size_t>(size / kRecordBytes, kFileRecords);
+    bool intact = size == kFileBytes;
+    for (size_t i = 0; i < whole; ++i)
+        intact = decode(bytes + i * kRecordBytes, records[i]) && intact;
+    return intact;
+}
+
+ScoreFile::ScoreFile(std::string path) : path(std::move(path)), mustKeep(false), found() {}
+
+std::string ScoreFile::target() const {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string to(resolved);
+    std::free(resolved);
+    return to;
+}
 
 bool ScoreFile::read(ScoreRecord* records) {
+    mustKeep = false;
+    found.clear();
     // Non-blocking, so that a pipe of that name cannot stall the menu.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
@@ -104,38 +209,74 @@ bool ScoreFile::read(ScoreRecord* records) {
     unsigned char bytes[kFileBytes + 1];
     const size_t got = readFully(fd, bytes, sizeof bytes);
     close(fd);
-    const size_t whole = std::min<size_t>(got / kRecordBytes, kFileRecords);
-    bool intact = got == kFileBytes;
-    for (size_t i = 0; i < whole; ++i)
-        intact = decode(bytes + i * kRecordBytes, records[i]) && intact;
-    if (!intact) mustKeep = true;
+    const bool intact = decodeTable(bytes, got, records);
+    if (intact)
+        found.assign(reinterpret_cast<const char*>(bytes), kFileBytes);
+    else
+        mustKeep = true;
     return true;
+}
+
+bool ScoreFile::holds(const ScoreRecord* records) const {
+    if (found.size() != static_cast<size_t>(kFileBytes)) return false;
+    unsigned char bytes[kFileBytes];
+    for (int i = 0; i < kFileRecords; ++i) encode(records[i], bytes + i * kRecordBytes);
+    return std::memcmp(bytes, found.data(), kFileBytes) == 0;
+}
+
+void ScoreFile::removeLeftovers() const {
+    const std::string to = target();
+    const std::string folder = folderOf(to);
+    const std::string base = baseOf(to);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir))
+        if (isTempName(entry->d_name, base)) stale.push_back(folder + "/" + entry->d_name);
+    closedir(dir);
+    struct stat st;
+    for (const std::string& name : stale)
+        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(name.c_str());
 }
 
 bool ScoreFile::write(const ScoreRecord* records) {
     unsigned char bytes[kFileBytes];
     for (int i = 0; i < kFileRecords; ++i) encode(records[i], bytes + i * kRecordBytes);
-    return replace(bytes);
-}
-
-bool ScoreFile::replace(const unsigned char* bytes) {
-    const std::string temp = path + ".tmp";
-    // Never write through a link or wait on a pipe left under the temporary name.
-    const int fd = open(temp.c_str(),
-                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        reportFailure(("cannot create " + temp).c_str(), errno);
+    const std::string to = target();
+    struct stat st;
+    if (!mustKeep && stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !writable(to, st)) {
+        reportFailure(to + " is read-only; left it as it is", 0);
         return false;
     }
+    return replace(to, bytes);
+}
+
+bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
+    // A unique name, opened exclusively: nothing left under any name can be written
+    // through or block the save.
+    std::string temp;
+    int fd = -1;
+    for (int i = 0; i < kTempNameTries && fd < 0; ++i) {
+        temp = to + kTempInfix + tempSuffix();
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        reportFailure((temp + " is not a plain file").c_str(), 0);
+    const bool plainTarget = !mustKeep && stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (fd < 0) {
+        const int err = errno;
+        if (plainTarget) return writeInPlace(to, bytes);
+        reportFailure("cannot create a new file in " + folderOf(to), err);
         return false;
     }
     std::string failed;
     int err = 0;
-    if (!writeFully(fd, bytes, kFileBytes) || fsync(fd) != 0) {
+    // The table keeps the permissions it had.
+    if (plainTarget && fchmod(fd, st.st_mode & 07777) != 0) {
+        failed = "cannot set the permissions of " + temp;
+        err = errno;
+    }
+    if (failed.empty() && (!writeFully(fd, bytes, kFileBytes) || fsync(fd) != 0)) {
         failed = "cannot write " + temp;
         err = errno;
     }
@@ -143,49 +284,79 @@ bool ScoreFile::replace(const unsigned char* bytes) {
         failed = "cannot write " + temp;
         err = errno;
     }
-    if (failed.empty() && mustKeep && !keepAside()) {
-        failed = "cannot move the unreadable " + path + " aside";
+    if (failed.empty() && mustKeep && !keepAside(to)) {
+        failed = "cannot move the unreadable " + to + " aside";
         err = errno;
     }
-    if (failed.empty() && rename(temp.c_str(), path.c_str()) != 0) {
+    if (failed.empty() && rename(temp.c_str(), to.c_str()) != 0) {
         failed = "cannot rename " + temp;
         err = errno;
     }
     if (!failed.empty()) {
         unlink(temp.c_str());
-        reportFailure(failed.c_str(), err);
+        reportFailure(failed, err);
         return false;
     }
-    syncFolder(path);
+    syncFolder(to);
     return true;
 }
 
-bool ScoreFile::keepAside() {
+// Not atomic, but the only way to keep a score when the folder takes no new file.
+bool ScoreFile::writeInPlace(const std::string& to, const unsigned char* bytes) {
+    const int fd = open(to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reportFailure("cannot create a new file in " + folderOf(to) + " nor open " + to, errno);
+        return false;
+    }
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) errno = EINVAL;
+    ok = ok && writeFullyAt(fd, bytes, kFileBytes) && ftruncate(fd, kFileBytes) == 0 &&
+         fsync(fd) == 0;
+    int err = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        reportFailure("cannot write " + to + " in place", err);
+        return false;
+    }
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr,
+                     "%s takes no new file; wrote the high scores into %s in place instead\n",
+                     folderOf(to).c_str(), to.c_str());
+    }
+    return true;
+}
+
+bool ScoreFile::keepAside(const std::string& to) {
+    struct stat st;
+    if (lstat(to.c_str(), &st) != 0) {
         if (errno != ENOENT) return false;
         mustKeep = false;
         return true;
     }
     for (int n = 0; n < kMaxKeptFiles; ++n) {
-        const std::string kept = path + ".bad" + (n ? std::to_string(n) : "");
+        const std::string kept = to + ".bad" + (n ? std::to_string(n) : "");
         if (lstat(kept.c_str(), &st) == 0 || errno != ENOENT) continue;
-        if (rename(path.c_str(), kept.c_str()) != 0) return false;
+        if (rename(to.c_str(), kept.c_str()) != 0) return false;
         mustKeep = false;
         std::fprintf(stderr, "%s could not be read as a high-score table; kept it as %s\n",
-                     path.c_str(), kept.c_str());
+                     to.c_str(), kept.c_str());
         return true;
     }
     errno = EEXIST;
     return false;
 }
 
-void ScoreFile::reportFailure(const char* what, int errnum) {
-    if (reported) return;
-    reported = true;
+void ScoreFile::reportFailure(const std::string& what, int errnum) const {
     if (errnum)
-        std::fprintf(stderr, "Could not save the high scores to %s: %s: %s\n", path.c_str(), what,
-                     std::strerror(errnum));
+        std::fprintf(stderr, "Could not save the high scores to %s: %s: %s\n", path.c_str(),
+                     what.c_str(), std::strerror(errnum));
     else
-        std::fprintf(stderr, "Could not save the high scores to %s: %s\n", path.c_str(), what);
+        std::fprintf(stderr, "Could not save the high scores to %s: %s\n", path.c_str(),
+                     what.c_str());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct ScoreRecord;
@@ -9,12 +10,34 @@ struct ScoreRecord;
 // trusting it and replaces it atomically, so a crash leaves the old table or the
 // new one. Anything found there that could not be read as a whole table is kept
 // beside it as "<path>.bad" (or .bad1, .bad2, ... when taken) before it is replaced.
+// A path that is a link to a plain file is written through to that file.
 class ScoreFile {
 public:
     static constexpr int kFileRecords = 10;
     static constexpr int kNameBytes = 256;
     static constexpr int kRecordBytes = kNameBytes + 4;
     static constexpr int kFileBytes = kFileRecords * kRecordBytes;
+
+    // An advisory lock on the folder of the file (of the link's target), held while
+    // alive, so that two copies of the game never read and write the table at once.
+    // Waits at most about two seconds for another holder, then goes on without it.
+    class Lock {
+    public:
+        explicit Lock(const ScoreFile& file);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        bool held() const { return fd >= 0; }
+
+    private:
+        int fd;
+    };
+
+    // Decodes the first size bytes of a score file into records (an array of
+    // kFileRecords): every whole record among them, the rest left untouched. Names
+    // come back cut at 255 bytes with only zero bytes behind them. True when the bytes
+    // are exactly one table whose names all end in a zero byte. Touches nothing else.
+    static bool decodeTable(const unsigned char* bytes, std::size_t size, ScoreRecord* records);
 
     explicit ScoreFile(std::string path);
     ScoreFile& operator=(const ScoreFile&) = delete;
@@ -26,18 +49,29 @@ public:
     // 255 bytes with only zero bytes behind them.
     bool read(ScoreRecord* records);
 
+    // Whether the file, as the last read found it, is exactly these records.
+    bool holds(const ScoreRecord* records) const;
+
+    // Removes temporary files that a writer killed mid-save left behind. Only safe
+    // while a held Lock keeps every other writer out.
+    void removeLeftovers() const;
+
     // Replaces the file with the kFileRecords records, names followed by zero bytes.
-    // On failure the old file stays as it was, one line goes to stderr (only the
-    // first failure of this object is reported) and false is returned.
+    // A read-only file is left alone. When the folder refuses a new file but the
+    // file itself is writable, it is overwritten in place instead. On failure the
+    // old file stays as it was, one line goes to stderr and false is returned.
     bool write(const ScoreRecord* records);
 
 private:
-    bool replace(const unsigned char* bytes);
-    bool keepAside();
-    void reportFailure(const char* what, int errnum);
+    std::string target() const;
+    bool replace(const std::string& to, const unsigned char* bytes);
+    bool writeInPlace(const std::string& to, const unsigned char* bytes);
+    bool keepAside(const std::string& to);
+    void reportFailure(const std::string& what, int errnum) const;
 
     std::string path;
     // What lies at the path was not read as a whole table: keep it before replacing it.
     bool mustKeep;
-    bool reported;
+    // The bytes of the last read, when a plain file was read whole.
+    std::string found;
 };

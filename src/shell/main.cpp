@@ -3,6 +3,7 @@
 #include "shell/options.h"
 #include "shell/sound.h"
 #include "shell/soundsetting.h"
+#include "shell/quitting.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
 
@@ -28,10 +29,12 @@ int main(int argc, char** argv) {
     }
     installCloseButton();
     installFocusWatch();
+    installQuitSignals();
+    installDisplayLossHandler();
     std::printf("Loading data\n");
     std::fflush(stdout);
 
-    DATAFILE* data = load_datafile(kFontDatafile);
+    DATAFILE* data = loadFontDatafile(kFontDatafile);
     FONT* loaded = fontFromDatafile(data);
     game_font = loaded ? loaded : font;
 

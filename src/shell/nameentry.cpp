@@ -2,11 +2,10 @@
 
 #include <allegro.h>
 
-#include <cstdio>
-
 #include "draw/bitmap.h"
 #include "draw/layout.h"
 #include "draw/presenter.h"
+#include "shell/fittext.h"
 #include "shell/namekeys.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
@@ -15,7 +14,12 @@ namespace {
 constexpr int kLeftPx = 50;
 constexpr int kScoreYPx = 100;
 constexpr int kPromptYPx = 200;
-constexpr int kLineBytes = 512;
+constexpr const char* kPrompt = "Enter your name: ";
+
+// The prompt and as much of the end of the name as the window shows.
+std::string promptLine(const std::string& name) {
+    return fitKeepingEnd(game_font, kPrompt, name, kScreenWidthPx - kLeftPx);
+}
 }  // namespace
 
 std::string enterName(Player* player, Sounds& sounds) {
@@ -29,7 +33,7 @@ std::string enterName(Player* player, Sounds& sounds) {
     hidePointerWhileDrawing();
     screenSurface.fill(background);
     screenSurface.printf(kLeftPx, kScoreYPx, white, game_font, "Score: %d", player->getScore());
-    screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: ");
+    screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s", kPrompt);
     unhidePointer();
     present();
     clear_keybuf();
@@ -39,8 +43,7 @@ std::string enterName(Player* player, Sounds& sounds) {
     while (!done && waitUntil([] { return keypressed() != 0; })) {
         int scancode = 0;
         const int character = ureadkey(&scancode);
-        char oldLine[kLineBytes];
-        std::snprintf(oldLine, sizeof oldLine, "Enter your name: %s", name.c_str());
+        const std::string oldLine = promptLine(name);
         const std::string before = name;
         done = applyNameKey(name, scancode, character);
         if (done) {
@@ -52,10 +55,11 @@ std::string enterName(Player* player, Sounds& sounds) {
         // Only the prompt line is redrawn, erased as wide as its previous text.
         vsync();
         hidePointerWhileDrawing();
-        screenSurface.rectangleFill(kLeftPx, kPromptYPx, kLeftPx + text_length(game_font, oldLine),
+        screenSurface.rectangleFill(kLeftPx, kPromptYPx,
+                                    kLeftPx + text_length(game_font, oldLine.c_str()),
                                     kPromptYPx + text_height(game_font), background);
-        screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "Enter your name: %s",
-                             name.c_str());
+        screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s",
+                             promptLine(name).c_str());
         unhidePointer();
         present();
     }

@@ -4,8 +4,14 @@
 #include <loadpng.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
+
+#include "draw/plainfile.h"
+#include "shell/datafilecheck.h"
 
 #include "draw/layout.h"
 #include "draw/presenter.h"
@@ -58,6 +64,19 @@ bool init(const DisplayOptions& options) {
     install_int_ex(dec_time_left, kSecondUnits);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     return true;
+}
+
+DATAFILE* loadFontDatafile(const char* path) {
+    std::vector<unsigned char> bytes;
+    std::string why;
+    bool missing = false;
+    // A missing font is no fault: the built-in one serves, as it always has.
+    if (!readPlainFile(path, kMaxDatafileBytes, &bytes, &why, &missing) && missing)
+        return nullptr;
+    if (why.empty()) why = datafileFault(bytes.data(), bytes.size());
+    if (why.empty()) return load_datafile(path);
+    std::fprintf(stderr, "enclose: %s: %s; using the built-in font\n", path, why.c_str());
+    return nullptr;
 }
 
 FONT* fontFromDatafile(const DATAFILE* data) {

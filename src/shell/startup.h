@@ -29,6 +29,11 @@ void dec_time_left();
 // when the library or the window cannot start.
 bool init(const DisplayOptions& options);
 
+// The font datafile at path, or null. A file that is there but not a datafile the
+// game can load safely never reaches the library's loader: one line on stderr names
+// it and says the built-in font is used instead.
+DATAFILE* loadFontDatafile(const char* path);
+
 // The font at object 22 of a loaded font datafile, or null when the datafile holds
 // fewer objects or another kind of object there.
 FONT* fontFromDatafile(const DATAFILE* data);

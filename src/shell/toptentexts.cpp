@@ -4,12 +4,14 @@
 
 #include "draw/bitmap.h"
 #include "draw/layout.h"
+#include "shell/fittext.h"
+#include "shell/startup.h"
 
 namespace {
 constexpr int kTableXPx = 300;
 constexpr int kFirstRowYPx = 100;
 constexpr int kHeadingBottomPx = 90;
-constexpr int kRowBytes = 512;
+constexpr int kScoreBytes = 16;
 }  // namespace
 
 std::vector<PlacedText> topTenTexts(const std::vector<ScoreRow>& rows, FONT* textFont) {
@@ -17,9 +19,12 @@ std::vector<PlacedText> topTenTexts(const std::vector<ScoreRow>& rows, FONT* tex
     const int height = text_height(textFont);
     std::vector<PlacedText> texts{{"Top 10", kTableXPx, kHeadingBottomPx - height, white}};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        char line[kRowBytes];
-        std::snprintf(line, sizeof line, "%s: %d", rows[i].name.c_str(), rows[i].score);
-        texts.push_back({line, kTableXPx, kFirstRowYPx + static_cast<int>(i) * height, white});
+        char score[kScoreBytes];
+        std::snprintf(score, sizeof score, ": %d", rows[i].score);
+        // A name too long for the window gives way before its score does.
+        texts.push_back({fitKeepingStart(textFont, "", rows[i].name, score,
+                                         kScreenWidthPx - kTableXPx),
+                         kTableXPx, kFirstRowYPx + static_cast<int>(i) * height, white});
     }
     return texts;
 }

@@ -3,9 +3,11 @@
 #include <atomic>
 
 namespace {
-// Set from the library's window thread, read by the main thread's loops.
+// Set from the library's window thread or a signal handler, read by the main
+// thread's loops.
 std::atomic<bool> window_closed{false};
 std::atomic<bool> focus_lost{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from signal handlers");
 
 void closeButtonPressed() { window_closed.store(true); }
 END_OF_FUNCTION(closeButtonPressed)
@@ -30,3 +32,4 @@ void installFocusWatch() {
 }
 
 bool takeFocusLost() { return focus_lost.exchange(false); }
+void requestClose() { window_closed.store(true); }

@@ -16,6 +16,8 @@ bool closeRequested();
 void installFocusWatch();
 // Whether the window lost the focus since the last call.
 bool takeFocusLost();
+// Asks every screen to unwind as the close button does. Async-signal-safe.
+void requestClose();
 
 // Waits until ready() is true, giving the processor away for about a millisecond
 // between tests and keeping an enlarged pointer where the player moves it. Returns

@@ -1,10 +1,12 @@
-// The window's close button ends the game from any screen at once and cleanly.
+// The window's close button, and SIGTERM, SIGINT or SIGHUP alike, end the game from
+// any screen at once and cleanly.
 #include "harness/files.h"
 #include "harness/game_test.h"
 #include "score_file.h"
 #include "screens.h"
 
 #include <X11/keysym.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +29,8 @@ struct CloseCase {
     // The name that ends up with the game's score 0 in place of the first "Yo mama" with 0;
     // empty when no score is entered.
     const char* keptName;
+    // The signal sent to the game instead of pressing the close button, or 0.
+    int signal = 0;
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
@@ -60,7 +64,10 @@ TEST_P(CloseTest, EndsAtOnceWithTheScoreFileWhole) {
     ASSERT_TRUE(waitForMenu(game(), font));
     ASSERT_TRUE(GetParam().reach(game(), font));
 
-    ASSERT_TRUE(game().closeWindow());
+    if (GetParam().signal)
+        ASSERT_TRUE(game().signalGame(GetParam().signal));
+    else
+        ASSERT_TRUE(game().closeWindow());
     EXPECT_EQ(game().waitForExit(kExitTimeoutMs).describe(), "exit code 0");
     EXPECT_EQ(game().stdoutText(), "Loading data\nExiting normally\n");
     const auto entries = readScoreFile(fileText(game().workDir() + "/score.kvd"));
@@ -75,7 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, CloseTest,
     ::testing::Values(CloseCase{"Menu", [](GameHarness&, const GameFont&) { return true; }, ""},
                       CloseCase{"Level", inLevel, ""},
-                      CloseCase{"NameEntry", inNameEntry, "B"}),
+                      CloseCase{"NameEntry", inNameEntry, "B"},
+                      CloseCase{"MenuSigterm", [](GameHarness&, const GameFont&) { return true; },
+                                "", SIGTERM},
+                      CloseCase{"MenuSigint", [](GameHarness&, const GameFont&) { return true; },
+                                "", SIGINT},
+                      CloseCase{"LevelSighup", inLevel, "", SIGHUP},
+                      CloseCase{"NameEntrySigterm", inNameEntry, "B", SIGTERM}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 }  // namespace

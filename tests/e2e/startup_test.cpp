@@ -18,6 +18,14 @@ std::string datafileOf(int count) {
     return datafileBytes(std::vector<DatafileObject>(count, dataObject("not a font")));
 }
 
+// 22 data objects and the font, cut in the middle of the font's glyphs.
+std::string cutFontDatafile() {
+    std::vector<DatafileObject> objects(kFontObject, dataObject("not a font"));
+    objects.push_back(frameFontObject(32, 126, 9, 15));
+    const std::string whole = datafileBytes(objects);
+    return whole.substr(0, whole.size() - 500);
+}
+
 std::string typeName(int type) {
     std::string name;
     for (int shift = 24; shift >= 0; shift -= 8) name += static_cast<char>((type >> shift) & 0xFF);
@@ -43,7 +51,8 @@ struct FontFileCase {
     const char* name;
     GameOptions::FontFile fontFile;
     std::string bytes;
-    const char* fileIs;
+    const char* fileIs;  // "damaged": the library's loader must not see it, here either
+    const char* refusal;  // the game's line about the file, or ""
 };
 
 // Names the row in test listings instead of dumping its bytes.
@@ -56,14 +65,22 @@ TEST_P(StartupTest, OpensTheWindowAndExitsWithItsTwoLines) {
     options.fontFile = GetParam().fontFile;
     options.customFontBytes = GetParam().bytes;
     ASSERT_TRUE(launch(options));
-    EXPECT_EQ(describeFontFile(game().workDir() + "/pics/fonts.dat"), GetParam().fileIs);
+    const bool damaged = std::string(GetParam().fileIs) == "damaged";
+    if (!damaged) {
+        EXPECT_EQ(describeFontFile(game().workDir() + "/pics/fonts.dat"), GetParam().fileIs);
+    }
     ASSERT_TRUE(game().waitForWindow());
-    const GameFont font(game().workDir() + "/pics/fonts.dat");
+    // A path with nothing there gives the library's font, which the game falls back to.
+    const GameFont font(damaged ? game().workDir() + "/no such font"
+                                : game().workDir() + "/pics/fonts.dat");
     ASSERT_TRUE(clickMenuButton(game(), font, MenuButton::Quit)) << "no menu to quit from";
 
     EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
     EXPECT_EQ(game().stdoutText(), "Loading data\nExiting normally\n");
-    EXPECT_EQ(game().stderrText(), "");
+    const std::string refusal = GetParam().refusal;
+    EXPECT_EQ(game().stderrText(),
+              refusal.empty() ? ""
+                              : "enclose: ./pics/fonts.dat: " + refusal + "; using the built-in font\n");
     EXPECT_TRUE(game().sawWindowMapped(GameHarness::kWindowWidthPx, GameHarness::kWindowHeightPx))
         << "the 640 by 480 window never showed";
 }
@@ -71,14 +88,17 @@ TEST_P(StartupTest, OpensTheWindowAndExitsWithItsTwoLines) {
 INSTANTIATE_TEST_SUITE_P(
     FontFiles, StartupTest,
     ::testing::Values(
-        FontFileCase{"GeneratedFont", GameOptions::FontFile::Generated, "", "object 22 is FONT"},
-        FontFileCase{"NoFontFile", GameOptions::FontFile::Missing, "", "missing"},
+        FontFileCase{"GeneratedFont", GameOptions::FontFile::Generated, "", "object 22 is FONT",
+                     ""},
+        FontFileCase{"NoFontFile", GameOptions::FontFile::Missing, "", "missing", ""},
         FontFileCase{"Object22IsData", GameOptions::FontFile::Custom, datafileOf(23),
-                     "object 22 is DATA"},
+                     "object 22 is DATA", ""},
         FontFileCase{"TooFewObjects", GameOptions::FontFile::Custom, datafileOf(5),
-                     "no object 22"},
+                     "no object 22", ""},
         FontFileCase{"NotADatafile", GameOptions::FontFile::Custom, "this is no datafile",
-                     "unreadable"}),
+                     "unreadable", "not a datafile"},
+        FontFileCase{"CutFontObject", GameOptions::FontFile::Custom, cutFontDatafile(), "damaged",
+                     "cut short"}),
     [](const ::testing::TestParamInfo<FontFileCase>& info) { return info.param.name; });
 
 class NoDisplayTest : public GameTest {};

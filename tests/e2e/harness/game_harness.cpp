@@ -1,5 +1,7 @@
 #include "harness/game_harness.h"
 
+#include <signal.h>
+
 #include "harness/datafile_writer.h"
 #include "harness/files.h"
 #include "harness/wait.h"
@@ -202,6 +204,14 @@ bool GameHarness::pressButton(int button) {
     if (!windowOpen()) return false;
     x_->press(button);
     return true;
+}
+
+bool GameHarness::signalGame(int sig) { return game_.started() && kill(game_.pid(), sig) == 0; }
+
+bool GameHarness::signalDisplay(int sig) {
+    x_.reset();
+    window_ = 0;
+    return xvfb_ && xvfb_->signal(sig);
 }
 
 bool GameHarness::closeWindow() { return windowOpen() && x_->requestClose(window_); }

@@ -86,6 +86,12 @@ public:
     bool pressKey(unsigned long keysym);  // an XK_ value from <X11/keysym.h>
     // The window's close button, as a window manager passes it on.
     bool closeWindow();
+    // Sends sig to the game's process alone.
+    bool signalGame(int sig);
+    // Sends sig to the X server, as when a desktop session ends. The harness's own
+    // connection is closed first, so only the game sees the display go; the window
+    // calls above fail from then on.
+    bool signalDisplay(int sig);
     // Nothing when the window is gone.
     std::optional<Rgb> windowPixel(int x, int y);
     Image capture();

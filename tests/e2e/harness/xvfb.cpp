@@ -1,5 +1,7 @@
 #include "harness/xvfb.h"
 
+#include <signal.h>
+
 #include "harness/files.h"
 
 #include <fcntl.h>
@@ -47,6 +49,8 @@ std::string readDisplayNumber(int fd) {
 }  // namespace
 
 Xvfb::~Xvfb() { server_.stop(std::chrono::milliseconds(3000)); }
+
+bool Xvfb::signal(int sig) { return server_.started() && kill(server_.pid(), sig) == 0; }
 
 bool Xvfb::start(const std::string& logPath, std::string* error) {
     int ready[2];

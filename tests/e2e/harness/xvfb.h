@@ -21,6 +21,9 @@ public:
     // accepts clients. False with a reason (including the server's log) otherwise.
     bool start(const std::string& logPath, std::string* error);
 
+    // Sends sig to the server, without waiting for it to end.
+    bool signal(int sig);
+
     // ":N", for DISPLAY.
     const std::string& display() const { return display_; }
 

@@ -142,7 +142,7 @@ TEST(BitmapFittedCopy, SliverThatShrinksToNoRowsFails) {
     // Such a surface is still safe to copy and to destroy.
     Bitmap copy(fitted);
     EXPECT_EQ(copy.getBitmap(), nullptr);
-    EXPECT_FALSE(copy.getError());
+    EXPECT_TRUE(copy.getError());
 }
 
 TEST(BitmapLoad, MissingFileGivesBlackStandInAndOneLine) {
@@ -186,7 +186,7 @@ TEST(BitmapLoad, ReadsEveryPictureTypeSilently) {
     }
 }
 
-TEST(BitmapCopy, ClearsErrorAndKeepsPixels) {
+TEST(BitmapCopy, KeepsErrorAndPixels) {
     ::testing::internal::CaptureStdout();
     Bitmap failed("missing.bmp");
     ::testing::internal::GetCapturedStdout();
@@ -195,7 +195,7 @@ TEST(BitmapCopy, ClearsErrorAndKeepsPixels) {
     putpixel(failed.getBitmap(), 99, 0, Bitmap::kMaskColor);
 
     Bitmap copy(failed);
-    EXPECT_FALSE(copy.getError());
+    EXPECT_TRUE(copy.getError()) << "a level made from the copy must see the failure";
     EXPECT_NE(copy.getBitmap(), failed.getBitmap());
     EXPECT_TRUE(samePixels(copy.getBitmap(), failed.getBitmap()));
 
@@ -269,7 +269,7 @@ TEST(BitmapSubSurface, BadWindowGivesSmallBlackSurfaceAndOneLine) {
         Bitmap window(parent, c.x, c.y, c.w, c.h);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Could not create sub-bitmap\n")
             << c.name;
-        EXPECT_FALSE(window.getError()) << c.name;
+        EXPECT_TRUE(window.getError()) << c.name;
         EXPECT_EQ(window.getWidth(), 10) << c.name;
         EXPECT_EQ(window.getHeight(), 10) << c.name;
         EXPECT_EQ(countPixels(window.getBitmap(), 0), 100) << c.name;

@@ -3,7 +3,14 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "scores/file_helpers.h"
 
 namespace {
 
@@ -128,6 +135,68 @@ TEST_F(MouseTest, ClickPointIsTheMiddleOfThePointerPicture) {
     mouse_sprite = nullptr;
     destroy_bitmap(even);
     destroy_bitmap(odd);
+}
+
+// Pointer pictures that are missing, broken, lying or far too large give way to the
+// game's own 32 by 32 arrows, whose middle (where clicks land) is on the arrow.
+TEST_F(MouseTest, UnusablePointerPicturesGiveTheDrawnArrows) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;  // given the path of vert.bmp
+    };
+    const auto saved = [](int w, int h) {
+        return [w, h](const std::string& p) {
+            BITMAP* b = create_bitmap_ex(24, w, h);
+            clear_to_color(b, makecol24(0, 255, 0));
+            save_bitmap(p.c_str(), b, nullptr);
+            destroy_bitmap(b);
+        };
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string&) {}},
+        {"not a picture", [](const std::string& p) { writeFile(p, "BM garbage"); }},
+        {"named pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); }},
+        {"lying header",
+         [](const std::string& p) {
+             std::string b = "BM" + std::string(12, '\0') + "\x28" + std::string(3, '\0');
+             b += std::string("\x20\x4E\0\0\x20\x4E\0\0", 8) + std::string(136, '\0');
+             writeFile(p, b);
+         }},
+        {"too large", saved(200, 150)},
+    };
+    char* before = getcwd(nullptr, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        mkdir((dir / "mice").c_str(), 0755);
+        c.make(dir / "mice/vert.bmp");
+        saved(200, 150)(dir / "mice/hori.bmp");
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        testing::internal::CaptureStdout();
+        Mouse drawn;
+        const std::string lines = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(chdir(before), 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+        for (int flip = 0; flip < 2; ++flip) {
+            const Bitmap& pic = drawn.getPicture();
+            ASSERT_EQ(pic.getWidth(), 32);
+            ASSERT_EQ(pic.getHeight(), 32);
+            BITMAP* b = pic.getBitmap();
+            const int white = Bitmap::makeColor(255, 255, 255);
+            for (int x : {15, 16})
+                for (int y : {15, 16}) EXPECT_EQ(getpixel(b, x, y), white) << "middle " << x;
+            EXPECT_EQ(getpixel(b, 0, 0), Bitmap::kMaskColor);
+            // The arrow runs along the wall direction: up-down first, then left-right.
+            const bool vertical = drawn.getDir() == Mouse::kVertical;
+            EXPECT_EQ(getpixel(b, vertical ? 16 : 4, vertical ? 4 : 16), white);
+            EXPECT_EQ(getpixel(b, vertical ? 4 : 16, vertical ? 16 : 4), Bitmap::kMaskColor);
+            mouse_b = 2;
+            drawn.update();
+            mouse_b = 0;
+            drawn.update();
+        }
+    }
+    std::free(before);
 }
 
 }  // namespace

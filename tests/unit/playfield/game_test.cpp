@@ -87,17 +87,33 @@ TEST(Game, FailedPictureCopyLeavesAnInertLevel) {
     EXPECT_TRUE(sliver.error());
 }
 
-TEST(Game, PictureSmallerThanACellHasNoBallsAndNothingToFill) {
-    Pointer pointer;
-    Game game(5, Bitmap(10, 10));
-    ASSERT_FALSE(game.error());
-    EXPECT_TRUE(game.getBalls().empty());
-    EXPECT_EQ(game.percentFilled(), 0);
-    pointer.click(5, 5);  // the only cell a click may use is the corner of the border
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(step(game, pointer));
-    EXPECT_EQ(game.getFirst(), nullptr);
-    EXPECT_EQ(game.getSecond(), nullptr);
-    EXPECT_EQ(game.percentFilled(), 0);
+// A level that could never be finished counts as failed, so that another picture is
+// tried: under 3 inner cells across or down there is no room for a closing wall.
+TEST(Game, GridUnderThreeByThreeInnerCellsFails) {
+    struct Case {
+        int w, h;
+        bool fails;
+    };
+    const Case cases[] = {{1, 1, true},   {10, 10, true}, {35, 600, true}, {600, 35, true},
+                          {36, 36, false}, {36, 400, false}, {900, 53, true}, {900, 54, false}};
+    for (const Case& c : cases) {
+        Pointer pointer;
+        Game game(5, Bitmap(c.w, c.h));
+        EXPECT_EQ(game.error(), c.fails) << c.w << " by " << c.h;
+        if (!c.fails) continue;
+        EXPECT_EQ(game.getLandscape(), nullptr);
+        EXPECT_TRUE(game.getBalls().empty());
+        pointer.click(5, 5);
+        EXPECT_FALSE(step(game, pointer));
+        EXPECT_EQ(game.getFirst(), nullptr);
+    }
+}
+
+TEST(Game, PictureThatFailedToLoadFailsTheLevel) {
+    ::testing::internal::CaptureStdout();
+    Game game(1, Bitmap("no/such/picture.png"));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(game.error());
 }
 
 TEST(Game, SmallPictureTakesFewerBalls) {

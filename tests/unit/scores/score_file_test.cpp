@@ -194,8 +194,8 @@ TEST(ScoreFile, UnwritableFileStaysAsItWasAndTheGameGoesOn) {
     };
     const Case cases[] = {
         {"read-only folder", [](const Scratch&) {}, [] { return dropPrivileges(); }},
-        {"temporary name taken by a folder",
-         [](const Scratch& s) { mkdir((s.path + ".tmp").c_str(), 0755); }, [] { return true; }},
+        {"read-only file", [](const Scratch& s) { chmod(s.path.c_str(), 0444); },
+         [] { return true; }},
         {"disk full", [](const Scratch&) {},
          [] {
              // Writes past the limit fail with EFBIG, as on a full disk.
@@ -322,4 +322,98 @@ TEST(ScoreFile, WriterKilledAtAnyMomentLeavesAWholeTable) {
         EXPECT_EQ(firstDifference(bytes, tableAfter(runs)), "") << runs << " runs";
         EXPECT_EQ(readFile(s.err), "");
     }
+}
+
+// Only the temporary file's own name is ever written; whatever else lies under
+// similar names neither blocks the save nor is written through.
+TEST(ScoreFile, LeftoversUnderTemporaryNamesNeverBlockASave) {
+    Scratch s;
+    const std::string outside = s.root / "outside";
+    writeFile(outside, "not a table");
+    writeFile(s.path, tableBytes(customEntries()));
+    mkdir((s.path + ".tmp").c_str(), 0755);
+    symlink(outside.c_str(), (s.path + ".tmpLinked").c_str());
+    writeFile(s.path + ".tmpStale1", "left by a copy killed while saving");
+    writeFile(s.path + ".tmp-other", "not one of ours");
+    testing::internal::CaptureStderr();
+    {
+        Highscore table(s.path.c_str());
+        table.addScore("New", 999999);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(firstDifference(readFile(s.path),
+                              tableBytes(lowestFirst(replaced(customEntries(), 0, {"New", 999999})))),
+              "");
+    EXPECT_EQ(readFile(outside), "not a table");
+    EXPECT_EQ(listFolder(s.dir), (std::vector<std::string>{"score.kvd", "score.kvd.tmp",
+                                                           "score.kvd.tmp-other",
+                                                           "score.kvd.tmpLinked"}))
+        << "only a stale temporary file of the table's own is removed";
+}
+
+TEST(ScoreFile, LinkIsWrittenThroughToItsTarget) {
+    struct Case {
+        const char* name;
+        const char* linkText;     // of score.kvd, in s.dir
+        const char* secondLink;   // a link at "elsewhere/middle" to the table, or null
+    };
+    const Case cases[] = {
+        {"relative link", "../elsewhere/table.kvd", nullptr},
+        {"absolute link", "", nullptr},
+        {"link to a link", "../elsewhere/middle", "table.kvd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        const std::string elsewhere = s.root / "elsewhere";
+        mkdir(elsewhere.c_str(), 0755);
+        const std::string table = elsewhere + "/table.kvd";
+        writeFile(table, tableBytes(customEntries()));
+        chmod(table.c_str(), 0640);
+        if (c.secondLink) symlink(c.secondLink, (elsewhere + "/middle").c_str());
+        const std::string linkText = *c.linkText ? c.linkText : table;
+        ASSERT_EQ(symlink(linkText.c_str(), s.path.c_str()), 0);
+        testing::internal::CaptureStderr();
+        {
+            Highscore scores(s.path.c_str());
+            EXPECT_EQ(ranksOf(scores), bestFirst(customEntries()));
+            scores.addScore("New", 999999);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(firstDifference(readFile(table), tableBytes(lowestFirst(replaced(
+                                                       customEntries(), 0, {"New", 999999})))),
+                  "");
+        char text[512] = {};
+        ASSERT_GT(readlink(s.path.c_str(), text, sizeof text - 1), 0) << "still a link";
+        EXPECT_EQ(std::string(text), linkText);
+        struct stat st;
+        ASSERT_EQ(stat(table.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << "the table keeps its permissions";
+        EXPECT_EQ(listFolder(s.dir), std::vector<std::string>{"score.kvd"});
+        EXPECT_EQ(listFolder(elsewhere).size(), c.secondLink ? 2u : 1u);
+    }
+}
+
+// Root writes anywhere, so the table runs in a child that dropped its privileges.
+TEST(ScoreFile, FolderTakingNoNewFileGetsTheTableWrittenInPlace) {
+    Scratch s;
+    writeFile(s.path, tableBytes(customEntries()));
+    chmod(s.path.c_str(), 0666);
+    const int status = runChild(s.err, [&] {
+        if (!dropPrivileges()) return 77;
+        for (int k = 1; k <= 2; ++k) {
+            Highscore table(s.path.c_str());
+            table.addScore(("New " + std::to_string(k)).c_str(), 999990 + k);
+        }
+        return 0;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(readFile(s.err), s.dir + " takes no new file; wrote the high scores into " + s.path +
+                                   " in place instead\n")
+        << "said once for the whole run";
+    const std::vector<Entry> both =
+        replaced(replaced(customEntries(), 0, {"New 1", 999991}), 1, {"New 2", 999992});
+    EXPECT_EQ(firstDifference(readFile(s.path), tableBytes(lowestFirst(both))), "");
+    EXPECT_EQ(listFolder(s.dir), std::vector<std::string>{"score.kvd"});
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Limits on a picture file before the library decodes it.
+constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
+constexpr long kMaxPictureSidePx = 8192;
+// Decoded at up to 4 bytes a pixel.
+constexpr long long kMaxPictureDecodedBytes = 64ll << 20;
+// Enough of the start of a file to find the size in any header the game reads.
+constexpr std::size_t kPictureHeaderBytes = 64 * 1024;
+
+// Reads the width and height a picture's header declares, by the file name's
+// extension as the library's loader chooses (.bmp, .pcx, .tga, .png, .jpg, .jpeg,
+// .lbm; any case), from the first bytes of the file. Returns "" when both are 1 to
+// kMaxPictureSidePx and the decoded picture fits kMaxPictureDecodedBytes, else the
+// fault in a few words. Touches nothing but the bytes.
+std::string pictureFault(const std::string& fileName, const unsigned char* bytes,
+                         std::size_t size);

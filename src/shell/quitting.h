@@ -1,0 +1,13 @@
+#pragma once
+
+// SIGTERM, SIGINT and SIGHUP ask the game to end as the window's close button does:
+// every screen unwinds, a name being typed is kept and the game exits normally.
+// SIGPIPE is ignored, so a lost display shows as an error rather than killing the
+// game. Call once, after the library started (it installs handlers of its own).
+void installQuitSignals();
+
+// When the connection to the X server breaks, ends the game at once with one line on
+// stderr and status 1, before the library's exit code can wait on a display that is
+// gone. Every file the game writes is replaced whole or not at all, so nothing is
+// left half written. Call once, after the window opened.
+void installDisplayLossHandler();

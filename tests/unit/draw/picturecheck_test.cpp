@@ -1,0 +1,157 @@
+// Picture and pointer files are checked by their headers before the library decodes
+// them: lying, huge or strange files are refused at once with one line.
+#include "draw/picturecheck.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draw/bitmap.h"
+#include "scores/file_helpers.h"
+
+namespace {
+
+std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
+std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
+
+// Headers as the formats define them, with only the fields the check reads filled in.
+std::string bmp(int w, int h) {
+    return "BM" + le32(154) + le32(0) + le32(54) + le32(40) + le32(unsigned(w)) +
+           le32(unsigned(h)) + le16(1) + le16(24) + std::string(100, '\0');
+}
+std::string pcx(unsigned xMax, unsigned yMax, unsigned bytesPerLine = 0) {
+    std::string s(128, '\0');
+    s[0] = 0x0A;
+    s.replace(8, 4, le16(xMax) + le16(yMax));
+    s[65] = 3;
+    s.replace(66, 2, le16(bytesPerLine ? bytesPerLine : xMax + 1));
+    return s;
+}
+std::string tga(unsigned w, unsigned h, char type = 2) {
+    return std::string("\0\0", 2) + type + std::string(9, '\0') + le16(w) + le16(h) + "\x18" +
+           '\0';
+}
+std::string png(unsigned w, unsigned h) {
+    return std::string("\x89PNG\r\n\x1A\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x02\0\0\0", 5);
+}
+std::string jpeg(unsigned w, unsigned h) {
+    const std::string app0 = std::string("\xFF\xE0", 2) + be16(16) + std::string(14, 'J');
+    return std::string("\xFF\xD8", 2) + app0 + std::string("\xFF\xC0", 2) + be16(17) + "\x08" +
+           be16(h) + be16(w) + std::string(12, '\0');
+}
+std::string lbm(unsigned w, unsigned h) {
+    return "FORM" + be32(40) + "ILBM" + "ANNO" + be32(3) + "abc" + '\0' + "BMHD" + be32(20) +
+           be16(w) + be16(h) + std::string(16, '\0');
+}
+
+std::string faultOf(const std::string& name, const std::string& bytes) {
+    return pictureFault(name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+TEST(PictureCheck, GeneratedPicturesAndPointersPass) {
+    const std::string root = GAME_DATA_ROOT;
+    int checked = 0;
+    for (const std::string& folder : {root + "/pics", root + "/mice"})
+        for (const std::string& name : listFolder(folder)) {
+            if (name == "fonts.dat") continue;
+            EXPECT_EQ(faultOf(name, readFile(folder + "/" + name)), "") << name;
+            ++checked;
+        }
+    EXPECT_GE(checked, 3) << "the game data is made before the tests";
+}
+
+TEST(PictureCheck, HeadersAreReadByTheNamesExtension) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* fault;  // "" for a picture the loader may have
+    };
+    const Case cases[] = {
+        {"small bmp", "a.bmp", bmp(36, 36), ""},
+        {"top-down bmp", "a.BMP", bmp(36, -36), ""},
+        {"154-byte bmp claiming 20000 by 20000", "a.bmp", bmp(20000, 20000),
+         "declares 20000 by 20000 pixels, more than 8192 a side"},
+        {"bmp of no width", "a.bmp", bmp(0, 5), "declares no pixels"},
+        {"bmp with a negative width", "a.bmp", bmp(-5, 5), "declares no pixels"},
+        {"8192 square bmp", "a.bmp", bmp(8192, 8192),
+         "declares 8192 by 8192 pixels, too many to decode"},
+        {"largest decodable bmp", "a.bmp", bmp(4096, 4096), ""},
+        {"pcx", "a.pcx", pcx(99, 49), ""},
+        {"pcx with its corners swapped", "a.pcx", pcx(0, 0).replace(4, 2, le16(9)),
+         "declares no pixels"},
+        {"pcx with short lines", "a.pcx", pcx(99, 49, 3), "has a PCX header that does not add up"},
+        {"tga", "a.tga", tga(640, 480), ""},
+        {"tga of an unknown type", "a.tga", tga(640, 480, 7), "not a TGA picture"},
+        {"huge tga", "a.tga", tga(65535, 65535),
+         "declares 65535 by 65535 pixels, more than 8192 a side"},
+        {"png", "a.png", png(600, 400), ""},
+        {"png 4 billion wide", "a.png", png(0xFFFFFFFF, 1),
+         "declares 4294967295 by 1 pixels, more than 8192 a side"},
+        {"jpeg", "a.jpg", jpeg(600, 400), ""},
+        {"huge jpeg", "a.jpeg", jpeg(20000, 20000),
+         "declares 20000 by 20000 pixels, more than 8192 a side"},
+        {"jpeg without a frame", "a.jpg", jpeg(1, 1).substr(0, 22),
+         "has no JPEG frame size in its first bytes"},
+        {"lbm", "a.lbm", lbm(320, 200), ""},
+        {"huge lbm", "a.lbm", lbm(60000, 60000),
+         "declares 60000 by 60000 pixels, more than 8192 a side"},
+        {"png bytes named bmp", "a.bmp", png(10, 10), "not a BMP picture"},
+        {"empty png", "a.png", "", "not a PNG picture"},
+        {"header cut short", "a.png", png(10, 10).substr(0, 20), "not a PNG picture"},
+        {"no extension", "picture", png(10, 10), "not a kind of picture the game reads"},
+        {"dot in the folder only", "dir.png/picture", png(10, 10),
+         "not a kind of picture the game reads"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(faultOf(c.file, c.bytes), c.fault) << c.name;
+}
+
+// Each file is loaded in a child under an alarm: a loader that blocks or takes
+// gigabytes fails the test instead of stalling it.
+TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const std::string&)> make;
+        const char* line;  // after "Could not load <path>"
+    };
+    const Case cases[] = {
+        {"lying bmp", "big.bmp", [](const std::string& p) { writeFile(p, bmp(20000, 20000)); },
+         ": declares 20000 by 20000 pixels, more than 8192 a side"},
+        {"named pipe", "pipe.png", [](const std::string& p) { mkfifo(p.c_str(), 0644); },
+         ": not a plain file"},
+        {"folder", "folder.pcx", [](const std::string& p) { mkdir(p.c_str(), 0755); },
+         ": not a plain file"},
+        {"missing", "gone.png", [](const std::string&) {}, ""},
+        {"text file", "notes.txt", [](const std::string& p) { writeFile(p, "hello"); },
+         ": not a kind of picture the game reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / c.file;
+        const std::string out = dir / "out.txt";
+        c.make(path);
+        const int status = runChild(dir / "err.txt", [&] {
+            alarm(10);
+            if (!freopen(out.c_str(), "w", stdout)) return 3;
+            const Bitmap picture(path.c_str());
+            const bool standIn = picture.getError() && picture.getWidth() == 100;
+            std::fflush(stdout);
+            return standIn ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(readFile(out), "Could not load " + path + c.line + "\n");
+    }
+}

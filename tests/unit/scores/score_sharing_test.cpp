@@ -1,0 +1,117 @@
+// Several copies of the game sharing one score file: no copy ever loses a score
+// that another saved, whatever it read before and whenever they save.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "scores/score.h"
+
+namespace {
+
+std::vector<Entry> fileEntries(const std::string& path) {
+    const std::string bytes = readFile(path);
+    std::vector<Entry> entries;
+    for (size_t at = 0; at + 260 <= bytes.size(); at += 260) {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= std::uint32_t{static_cast<unsigned char>(bytes[at + 256 + i])} << (8 * i);
+        entries.push_back({bytes.substr(at, bytes.find('\0', at) - at),
+                           static_cast<std::int32_t>(bits)});
+    }
+    return entries;
+}
+
+bool contains(const std::vector<Entry>& entries, const Entry& e) {
+    return std::find(entries.begin(), entries.end(), e) != entries.end();
+}
+
+}  // namespace
+
+// A table read before another copy saved (a menu left open, a game being played)
+// neither drops that score when it goes nor when it saves its own.
+TEST(ScoreSharing, ATableReadEarlierKeepsWhatAnotherSavedSince) {
+    struct Case {
+        const char* name;
+        bool earlierAdds;
+    };
+    for (const Case& c : {Case{"earlier table only goes", false}, Case{"earlier table adds", true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "score.kvd";
+        { Highscore first(path.c_str()); }
+        {
+            Highscore earlier(path.c_str());
+            {
+                Highscore later(path.c_str());
+                later.addScore("Later", 500000);
+            }
+            if (c.earlierAdds) {
+                earlier.addScore("Earlier", 450000);
+                EXPECT_EQ(earlier.getScore(0), 500000) << "the table shows what was saved";
+                EXPECT_EQ(earlier.getScore(1), 450000);
+            }
+        }
+        const std::vector<Entry> entries = fileEntries(path);
+        ASSERT_EQ(entries.size(), 10u);
+        EXPECT_TRUE(contains(entries, {"Later", 500000}));
+        EXPECT_EQ(contains(entries, {"Earlier", 450000}), c.earlierAdds);
+        EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
+                                   [](const Entry& a, const Entry& b) { return a.score < b.score; }));
+    }
+}
+
+// Processes released at the same moment each save a few scores, every one above the
+// default table, ten in all: afterwards the file holds exactly those ten.
+TEST(ScoreSharing, CopiesSavingAtTheSameMomentKeepEveryScore) {
+    constexpr int kCopies = 5;
+    constexpr int kScoresEach = 2;
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder dir;
+        const std::string path = dir / "score.kvd";
+        const std::string err = dir / "err.txt";
+        if (round % 2) {
+            Highscore first(path.c_str());
+        }
+        int release[2];
+        ASSERT_EQ(pipe(release), 0);
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(release[1]);
+                redirectStderr(err + std::to_string(copy));
+                char go;
+                if (read(release[0], &go, 1) != 0) _exit(2);
+                for (int k = 0; k < kScoresEach; ++k) {
+                    Highscore table(path.c_str());
+                    table.addScore(("Copy " + std::to_string(copy) + "." + std::to_string(k)).c_str(),
+                                   1000000 + copy * 10 + k);
+                }
+                _exit(0);
+            }
+            children.push_back(pid);
+        }
+        close(release[0]);
+        close(release[1]);  // every child reads the end of the pipe at once
+        for (pid_t pid : children) {
+            const int status = waitChild(pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        const std::vector<Entry> entries = fileEntries(path);
+        ASSERT_EQ(entries.size(), 10u);
+        for (int copy = 0; copy < kCopies; ++copy) {
+            for (int k = 0; k < kScoresEach; ++k)
+                EXPECT_TRUE(contains(entries, {"Copy " + std::to_string(copy) + "." +
+                                                   std::to_string(k),
+                                               1000000 + copy * 10 + k}))
+                    << "copy " << copy << " score " << k;
+            EXPECT_EQ(readFile(err + std::to_string(copy)), "");
+        }
+    }
+}
