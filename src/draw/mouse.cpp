@@ -7,9 +7,9 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 }  // namespace
 
-Mouse::Mouse()
-    : vertPic(std::make_unique<Bitmap>("mice/vert.bmp")),
-      horiPic(std::make_unique<Bitmap>("mice/hori.bmp")),
+Mouse::Mouse(const std::string& folder)
+    : vertPic(std::make_unique<Bitmap>((folder + "/vert.bmp").c_str())),
+      horiPic(std::make_unique<Bitmap>((folder + "/hori.bmp").c_str())),
       held(false),
       dir(kVertical) {
     currentPic = vertPic.get();

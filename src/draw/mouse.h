@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "draw/bitmap.h"
 
@@ -18,10 +19,10 @@ public:
     static constexpr int kVertical = 1;
     static constexpr int kHorizontal = 2;
 
-    // Loads "mice/vert.bmp" and "mice/hori.bmp" from the working folder and makes the
-    // vertical picture the library's pointer. The caller restores the library's previous
-    // pointer before destroying the Mouse.
-    Mouse();
+    // Loads "vert.bmp" and "hori.bmp" from folder ("mice" of the working folder by
+    // default) and makes the vertical picture the library's pointer. The caller restores
+    // the library's previous pointer before destroying the Mouse.
+    explicit Mouse(const std::string& folder = "mice");
     Mouse(const Mouse&) = delete;
     Mouse& operator=(const Mouse&) = delete;
     ~Mouse();

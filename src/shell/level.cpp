@@ -9,6 +9,7 @@
 #include "playfield/game.h"
 #include "shell/banner.h"
 #include "shell/insults.h"
+#include "shell/paths.h"
 #include "shell/pictures.h"
 #include "shell/retry.h"
 #include "shell/startup.h"
@@ -87,7 +88,7 @@ int playGame(Player* player) {
     const int insultCount = countInsults(insults);
 
     BITMAP* const pointerBefore = mouse_sprite;
-    Mouse mouse;
+    Mouse mouse(gamePaths().dataFile("mice"));
     PointerRestore pointer(pointerBefore);
     Bitmap backBuffer(kScreenWidthPx, kScreenHeightPx);
     Bitmap screenSurface(screen);

@@ -7,6 +7,7 @@
 #include "draw/bitmap.h"
 #include "draw/button.h"
 #include "scores/score.h"
+#include "shell/paths.h"
 #include "shell/startup.h"
 #include "shell/toptentexts.h"
 #include "shell/waiting.h"
@@ -29,7 +30,7 @@ int do_menu() {
     work.fill(Bitmap::makeColor(16, 16, 64));
     Button newGame("New Game", 100, 100, game_font);
     Button quit("Quit", 100, 150, game_font);
-    Highscore table;
+    Highscore table(scoreFileMade().c_str());
 
     for (const PlacedText& t : topTenTexts(tableRows(table), game_font))
         work.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());

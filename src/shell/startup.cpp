@@ -3,6 +3,8 @@
 #include <jpgalleg.h>
 #include <loadpng.h>
 
+#include "shell/identity.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -25,6 +27,7 @@ END_OF_FUNCTION(dec_time_left)
 
 bool init() {
     if (allegro_init() != 0) return false;
+    titleWindow();
     jpgalleg_init();
     loadpng_init();
     install_timer();

@@ -15,7 +15,8 @@ extern std::atomic<int> time_left;
 constexpr int kScreenWidthPx = 640;
 constexpr int kScreenHeightPx = 480;
 constexpr int kTickMs = 40;
-constexpr const char* kFontDatafile = "./pics/fonts.dat";
+// Under the game's data folder.
+constexpr const char* kFontDatafile = "pics/fonts.dat";
 constexpr int kFontObject = 22;
 
 void inc_speed_counter();

@@ -5,6 +5,8 @@
 #include "harness/wait.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -26,10 +28,16 @@ std::string standInFontDatafile() {
     return datafileBytes(objects);
 }
 
-std::vector<std::string> gameEnvironment(const std::string& display) {
+std::vector<std::string> gameEnvironment(const std::string& display,
+                                         const std::optional<std::vector<std::string>>& given) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+    if (given) {
+        for (const std::string& e : *given)
+            if (e.rfind("DISPLAY=", 0) != 0) env.push_back(e);
+    } else {
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+    }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
     return env;
 }
@@ -58,6 +66,14 @@ bool GameHarness::start(std::string* error) {
     root_ = pattern;
     workDir_ = root_ + "/game";
     if (!stageData(error)) return false;
+    if (options_.runAs) {
+        // The other user must reach the working folder and write into it.
+        const auto [uid, gid] = *options_.runAs;
+        if (chmod(root_.c_str(), 0755) != 0 || chown(workDir_.c_str(), uid, gid) != 0) {
+            *error = "cannot open " + root_ + " to the game's user: " + std::strerror(errno);
+            return false;
+        }
+    }
 
     std::string display;
     if (options_.display) {
@@ -70,13 +86,17 @@ bool GameHarness::start(std::string* error) {
     }
 
     SpawnOptions spawn;
-    spawn.argv = {ENCLOSE_GAME_BINARY};
+    if (options_.runAs)
+        spawn.argv = {"setpriv", "--reuid=" + std::to_string(options_.runAs->first),
+                      "--regid=" + std::to_string(options_.runAs->second), "--clear-groups"};
     // "@" starts the clock at that moment instead of freezing it, so the game's timers
     // run; -m is the build of the library for threaded programs.
     if (!options_.startTime.empty())
-        spawn.argv = {"faketime", "-m", "-f", "@" + options_.startTime, ENCLOSE_GAME_BINARY};
+        spawn.argv.insert(spawn.argv.end(), {"faketime", "-m", "-f", "@" + options_.startTime});
+    spawn.argv.push_back(options_.binary.empty() ? ENCLOSE_GAME_BINARY : options_.binary);
+    spawn.argv.insert(spawn.argv.end(), options_.args.begin(), options_.args.end());
     spawn.workDir = workDir_;
-    spawn.env = gameEnvironment(display);
+    spawn.env = gameEnvironment(display, options_.environment);
     spawn.stdoutPath = root_ + "/stdout.txt";
     spawn.stderrPath = root_ + "/stderr.txt";
     return game_.start(spawn, error);
@@ -84,6 +104,12 @@ bool GameHarness::start(std::string* error) {
 
 bool GameHarness::stageData(std::string* error) {
     std::error_code ec;
+    if (!options_.stageData) {
+        fs::create_directories(workDir_, ec);
+        if (!ec) return true;
+        *error = "cannot make " + workDir_ + ": " + ec.message();
+        return false;
+    }
     fs::create_directories(fs::path(workDir_) / "pics", ec);
     for (const char* folder : {"pics", "mice"}) {
         const fs::path from = fs::path(ENCLOSE_DATA_DIR) / folder;

@@ -29,6 +29,17 @@ struct GameOptions {
     // starting at that moment and running on: it seeds its random numbers from the
     // clock, so the same start gives the same balls and pictures.
     std::string startTime;
+    // The game to run; empty: the binary the build made.
+    std::string binary;
+    // Arguments after the game's name.
+    std::vector<std::string> args;
+    // false: the working folder starts empty, with no copies of the data.
+    bool stageData = true;
+    // The game's whole environment but DISPLAY, "NAME=value"; unset: the test's own.
+    std::optional<std::vector<std::string>> environment;
+    // When set, the game runs as this user and group (the test's temporary folders
+    // are opened to it, and the working folder given to it).
+    std::optional<std::pair<uid_t, gid_t>> runAs;
 };
 
 // The real game binary on an X server of its own, in a fresh working folder that
@@ -78,6 +89,13 @@ public:
     std::string stderrText() const;
     // The game's working folder.
     const std::string& workDir() const { return workDir_; }
+    // The folder of this run, which holds the working folder; a test may keep more
+    // of its own there, all removed with it.
+    const std::string& rootDir() const { return root_; }
+    // The game's display (":N"); empty without one.
+    std::string display() const { return xvfb_ ? xvfb_->display() : ""; }
+    // The game's window once waitForWindow found it, else 0.
+    WindowId window() const { return window_; }
 
 private:
     bool stageData(std::string* error);

@@ -1,0 +1,87 @@
+#include "shell/options.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const std::vector<OptionRow> kOptionRows = {
+    {"--help", nullptr, "show this help and exit",
+     [](Options& o, const char*) { return o.help = true; }},
+    {"--version", nullptr, "show the version and exit",
+     [](Options& o, const char*) { return o.version = true; }},
+};
+
+const OptionRow* findRow(const std::vector<OptionRow>& rows, const char* argument) {
+    for (const OptionRow& row : rows)
+        if (std::strcmp(row.name, argument) == 0) return &row;
+    return nullptr;
+}
+
+constexpr const char* kUsageHead =
+    "Usage: enclose [OPTION]...\n"
+    "Grow walls across the field to close off areas without balls and uncover the\n"
+    "level's picture. Fill more than 79 per cent before the clock runs out.\n"
+    "\n"
+    "Options:\n";
+
+constexpr const char* kUsageTail =
+    "\n"
+    "Keys and buttons:\n"
+    "  left button     start a wall at the pointer\n"
+    "  right button    switch the wall between vertical and horizontal\n"
+    "  Escape          give up the game\n"
+    "  close button    quit at once\n"
+    "\n"
+    "Files:\n"
+    "  $XDG_DATA_HOME/enclose/score.kvd  the ten best scores of the player\n"
+    "                                    (default ~/.local/share/enclose/score.kvd)\n"
+    "  $XDG_DATA_HOME/enclose/pics/      the player's own pictures (.png .tga .bmp\n"
+    "                                    .pcx .lbm), chosen along with the game's own\n"
+    "Run from its source folder, the game reads ./pics and ./mice and keeps\n"
+    "./score.kvd.\n";
+
+constexpr int kHelpColumn = 18;
+}  // namespace
+
+ParsedOptions parseOptions(int argc, const char* const* argv) {
+    return parseOptions(argc, argv, kOptionRows);
+}
+
+ParsedOptions parseOptions(int argc, const char* const* argv, const std::vector<OptionRow>& rows) {
+    ParsedOptions parsed;
+    for (int i = 1; i < argc; ++i) {
+        const OptionRow* row = findRow(rows, argv[i]);
+        if (!row) {
+            parsed.error = std::string("unknown option '") + argv[i] + "'";
+            return parsed;
+        }
+        const char* value = nullptr;
+        if (row->valueName) {
+            if (i + 1 >= argc) {
+                parsed.error = std::string("option '") + argv[i] + "' needs a value";
+                return parsed;
+            }
+            value = argv[++i];
+        }
+        if (!row->apply(parsed.options, value)) {
+            parsed.error = std::string("bad value '") + value + "' for option '" + row->name + "'";
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string usageText() { return usageText(kOptionRows); }
+
+std::string usageText(const std::vector<OptionRow>& rows) {
+    std::string text = kUsageHead;
+    for (const OptionRow& row : rows) {
+        std::string left = std::string("  ") + row.name;
+        if (row.valueName) left += std::string(" ") + row.valueName;
+        left.resize(std::max<size_t>(left.size() + 1, kHelpColumn), ' ');
+        text += left + row.help + "\n";
+    }
+    return text + kUsageTail;
+}
+
+std::string versionText() { return std::string("enclose ") + ENCLOSE_VERSION + "\n"; }
