@@ -14,6 +14,7 @@ game_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev valgrind
   xvfb xdotool libx11-dev libxtst-dev faketime
+  dpkg-dev lintian desktop-file-utils appstream x11-utils
 )
 packages=("${game_packages[@]}")
 if [ "$setup_for" = test ]; then packages+=("${test_packages[@]}"); fi
