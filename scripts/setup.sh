@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Shared set-up of ./play and ./test: install what is missing, build, make the game data.
-# Sourced with the repo root as the working folder.
+# Sourced with the repo root as the working folder and one argument: "game" (the game,
+# its data tools and their packages) or "test" (everything, tests included).
 set -euo pipefail
 
-packages=(
+setup_for=${1:-game}
+
+game_packages=(
   build-essential cmake pkg-config
   liballegro4-dev libloadpng4-dev libjpgalleg4-dev
   libfreetype-dev fonts-dejavu-core
-  libgtest-dev libbenchmark-dev valgrind
-  xvfb xdotool libx11-dev libxtst-dev faketime
-  libasound2-dev
-  clang libclang-rt-14-dev
+  libasound2-dev libx11-dev
 )
+test_packages=(
+  libgtest-dev libbenchmark-dev valgrind
+  xvfb xdotool libxtst-dev faketime
+  clang libclang-rt-14-dev
+  dpkg-dev lintian desktop-file-utils appstream x11-utils
+)
+packages=("${game_packages[@]}")
+if [ "$setup_for" = test ]; then packages+=("${test_packages[@]}"); fi
 
+# One query for the whole list: each package's name and status, or an error line.
 missing=()
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  if ! grep -qx "$p install ok installed" <<<"$installed"; then missing+=("$p"); fi
 done
 
 if ((${#missing[@]})); then
@@ -32,4 +40,11 @@ build_type=${ENCLOSE_BUILD_TYPE:-RelWithDebInfo}
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
 fi
-cmake --build build --parallel "$(nproc)" -- --no-print-directory
+if [ "$setup_for" = test ]; then
+  if ! grep -qx 'ENCLOSE_BUILD_TESTS:BOOL=ON' build/CMakeCache.txt; then
+    cmake -S . -B build -DENCLOSE_BUILD_TESTS=ON >/dev/null
+  fi
+  cmake --build build --parallel "$(nproc)" -- --no-print-directory
+else
+  cmake --build build --parallel "$(nproc)" --target enclose game_data -- --no-print-directory
+fi

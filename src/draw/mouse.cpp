@@ -62,9 +62,9 @@ std::unique_ptr<Bitmap> pointerPicture(const char* fileName, bool vertical) {
 }
 }  // namespace
 
-Mouse::Mouse()
-    : vertPic(pointerPicture("mice/vert.bmp", true)),
-      horiPic(pointerPicture("mice/hori.bmp", false)),
+Mouse::Mouse(const std::string& folder)
+    : vertPic(pointerPicture((folder + "/vert.bmp").c_str(), true)),
+      horiPic(pointerPicture((folder + "/hori.bmp").c_str(), false)),
       held(false),
       dir(kVertical) {
     currentPic = vertPic.get();

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "draw/bitmap.h"
 
@@ -29,11 +30,12 @@ public:
     // Pointer pictures larger than this a side are not used.
     static constexpr int kMaxPointerPx = 64;
 
-    // Loads "mice/vert.bmp" and "mice/hori.bmp" from the working folder and makes the
-    // vertical picture the library's pointer. A picture that fails or is larger than
-    // kMaxPointerPx a side is replaced by a 32 by 32 arrow the game draws itself. The
-    // caller restores the library's previous pointer before destroying the Mouse.
-    Mouse();
+    // Loads "vert.bmp" and "hori.bmp" from folder ("mice" of the working folder by
+    // default) and makes the vertical picture the library's pointer. A picture that
+    // fails or is larger than kMaxPointerPx a side is replaced by a 32 by 32 arrow the
+    // game draws itself. The caller restores the library's previous pointer before
+    // destroying the Mouse.
+    explicit Mouse(const std::string& folder = "mice");
     Mouse(const Mouse&) = delete;
     Mouse& operator=(const Mouse&) = delete;
     ~Mouse();

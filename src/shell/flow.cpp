@@ -6,6 +6,7 @@
 #include "shell/level.h"
 #include "shell/menu.h"
 #include "shell/nameentry.h"
+#include "shell/paths.h"
 #include "shell/waiting.h"
 
 namespace {
@@ -16,7 +17,7 @@ void playOneGame(Sounds& sounds) {
     bool over = false;
     while (!over) over = finishLevel(player, playGame(&player, sounds));
     // The table is written back whole when it goes, also when the window was closed.
-    Highscore table;
+    Highscore table(scoreFileMade().c_str());
     if (closeRequested() || !table.eligible(player.getScore())) return;
     // A window closed during name entry keeps the score with the name typed so far.
     const std::string name = enterName(&player, sounds);

@@ -13,6 +13,7 @@
 #include "shell/insults.h"
 #include "shell/levelkeys.h"
 #include "shell/pause.h"
+#include "shell/paths.h"
 #include "shell/pictures.h"
 #include "shell/retry.h"
 #include "shell/soundnote.h"
@@ -102,7 +103,7 @@ int playGame(Player* player, Sounds& sounds) {
     const int insultCount = countInsults(insults);
 
     BITMAP* const pointerBefore = mouse_sprite;
-    Mouse mouse;
+    Mouse mouse(gamePaths().dataFile("mice"));
     PointerRestore pointer(pointerBefore);
     Bitmap backBuffer(kScreenWidthPx, kScreenHeightPx);
     Bitmap& screenSurface = screenFrame();

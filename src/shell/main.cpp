@@ -1,9 +1,11 @@
 #include "draw/presenter.h"
 #include "shell/flow.h"
+#include "shell/identity.h"
 #include "shell/options.h"
+#include "shell/paths.h"
+#include "shell/quitting.h"
 #include "shell/sound.h"
 #include "shell/soundsetting.h"
-#include "shell/quitting.h"
 #include "shell/startup.h"
 #include "shell/waiting.h"
 
@@ -15,18 +17,25 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    DisplayOptions options;
-    std::string error;
-    if (!parseDisplayOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "enclose: %s\n", error.c_str());
+    // Answered before the library starts, so no window opens for them.
+    const ParsedOptions parsed = parseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "enclose: %s\n%s", parsed.error.c_str(), usageText().c_str());
         return 2;
     }
-    if (!init(options)) {
+    if (parsed.options.help || parsed.options.version) {
+        std::fputs((parsed.options.help ? usageText() : versionText()).c_str(), stdout);
+        return 0;
+    }
+
+    nameWindow();
+    if (!init(parsed.options)) {
         // With no display at all the library gives no reason of its own.
         std::fprintf(stderr, "enclose: cannot open the 640x480 16-bit window: %s\n",
                      allegro_error[0] ? allegro_error : "no display could be reached");
         return 1;
     }
+    showWindowIcon();
     installCloseButton();
     installFocusWatch();
     installQuitSignals();
@@ -34,12 +43,12 @@ int main(int argc, char** argv) {
     std::printf("Loading data\n");
     std::fflush(stdout);
 
-    DATAFILE* data = loadFontDatafile(kFontDatafile);
+    DATAFILE* data = loadFontDatafile(gamePaths().dataFile(kFontDatafile).c_str());
     FONT* loaded = fontFromDatafile(data);
     game_font = loaded ? loaded : font;
 
     {
-        Sounds sounds(options.mute,
+        Sounds sounds(parsed.options.mute,
                       soundSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
         runGames(sounds);
     }

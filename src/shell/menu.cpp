@@ -10,6 +10,7 @@
 #include "draw/presenter.h"
 #include "scores/score.h"
 #include "shell/soundnote.h"
+#include "shell/paths.h"
 #include "shell/startup.h"
 #include "shell/toptentexts.h"
 #include "shell/waiting.h"
@@ -50,7 +51,7 @@ int do_menu(Sounds& sounds) {
     work.fill(Bitmap::makeColor(kBackgroundRgb));
     Button newGame("New Game", kButtonXPx, kNewGameYPx, game_font);
     Button quit("Quit", kButtonXPx, kQuitYPx, game_font);
-    Highscore table;
+    Highscore table(scoreFileMade().c_str());
 
     for (const PlacedText& t : topTenTexts(tableRows(table), game_font))
         work.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());

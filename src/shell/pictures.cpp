@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "playfield/funcs.h"
+#include "shell/paths.h"
 
 namespace {
 constexpr int kPathBytes = 512;
-constexpr const char* kPictureFolder = "./pics";
 constexpr const char* kPictureTypes[] = {"png", "tga", "bmp", "pcx", "lbm"};
 
 bool isReadableFile(const char* path) {
@@ -44,12 +44,16 @@ std::vector<std::string> listPictures(const std::string& folder) {
     return names;
 }
 
-const char* getPicture() {
+const char* getPicture(const std::vector<std::string>& folders) {
     static char current_pic[kPathBytes];
-    const std::vector<std::string> names = listPictures(kPictureFolder);
-    if (names.empty()) return "";
-    std::snprintf(current_pic, sizeof current_pic, "%s/%s", kPictureFolder,
-                  names[rnd(static_cast<int>(names.size()))].c_str());
+    std::vector<std::string> paths;
+    for (const std::string& folder : folders)
+        for (const std::string& name : listPictures(folder)) paths.push_back(folder + "/" + name);
+    if (paths.empty()) return "";
+    std::snprintf(current_pic, sizeof current_pic, "%s",
+                  paths[rnd(static_cast<int>(paths.size()))].c_str());
     fix_filename_slashes(current_pic);
     return current_pic;
 }
+
+const char* getPicture() { return getPicture(gamePaths().pictureFolders()); }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "shell/paths.h"
 #include "shell/soundsetting.h"
 
 namespace {
@@ -70,7 +71,7 @@ Sounds::Sounds(bool startOff, std::string path) : settingPath(std::move(path)) {
     installed = true;
     std::string missing;
     for (size_t i = 0; i < samples.size(); ++i) {
-        const std::string file = sfxPath(static_cast<Sfx>(i));
+        const std::string file = gamePaths().dataFile(sfxPath(static_cast<Sfx>(i)));
         samples[i] = load_sample(file.c_str());
         if (!samples[i]) missing += (missing.empty() ? "" : ", ") + file;
     }

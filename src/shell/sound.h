@@ -25,7 +25,7 @@ enum class Sfx {
     Count
 };
 
-// The file of an effect under ./sounds, e.g. "sounds/solid.wav".
+// The file of an effect under the game's data folder, e.g. "sounds/solid.wav".
 std::string sfxPath(Sfx effect);
 
 // The areas-filled effect for a closing that filled `share` of the playfield (0 to 1):

@@ -3,6 +3,8 @@
 #include <jpgalleg.h>
 #include <loadpng.h>
 
+#include "shell/identity.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +38,9 @@ void dec_time_left() {
 }
 END_OF_FUNCTION(dec_time_left)
 
-bool init(const DisplayOptions& options) {
+bool init(const Options& options) {
     if (allegro_init() != 0) return false;
+    titleWindow();
     jpgalleg_init();
     loadpng_init();
     install_timer();

@@ -16,7 +16,8 @@ extern std::atomic<int> speed_counter;
 extern std::atomic<int> time_left;
 extern std::atomic<bool> time_stopped;
 
-constexpr const char* kFontDatafile = "./pics/fonts.dat";
+// Under the game's data folder.
+constexpr const char* kFontDatafile = "pics/fonts.dat";
 constexpr int kFontObject = 22;
 
 void inc_speed_counter();
@@ -27,7 +28,7 @@ void dec_time_left();
 // largest that fits the desktop; scale 1 when a larger window cannot open) and seeds
 // the random generator. Returns false, with the library's reason in allegro_error,
 // when the library or the window cannot start.
-bool init(const DisplayOptions& options);
+bool init(const Options& options);
 
 // The font datafile at path, or null. A file that is there but not a datafile the
 // game can load safely never reaches the library's loader: one line on stderr names

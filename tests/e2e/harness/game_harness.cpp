@@ -8,6 +8,8 @@
 #include "shell/startup.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -27,15 +29,23 @@ std::string standInFontDatafile() {
     return datafileBytes(objects);
 }
 
-std::vector<std::string> gameEnvironment(const std::string& display, const std::string& home) {
+std::vector<std::string> gameEnvironment(const std::string& display, const std::string& home,
+                                         const std::optional<std::vector<std::string>>& given) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const bool replaced = std::strncmp(*e, "DISPLAY=", 8) == 0 || std::strncmp(*e, "HOME=", 5) == 0 ||
-                              std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0;
-        if (!replaced) env.emplace_back(*e);
+    if (given) {
+        for (const std::string& e : *given)
+            if (e.rfind("DISPLAY=", 0) != 0) env.push_back(e);
+    } else {
+        for (char** e = environ; *e; ++e) {
+            const bool replaced = std::strncmp(*e, "DISPLAY=", 8) == 0 ||
+                                  std::strncmp(*e, "HOME=", 5) == 0 ||
+                                  std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0 ||
+                                  std::strncmp(*e, "XDG_DATA_HOME=", 14) == 0;
+            if (!replaced) env.emplace_back(*e);
+        }
+        env.push_back("HOME=" + home);
     }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
-    env.push_back("HOME=" + home);
     return env;
 }
 
@@ -84,6 +94,14 @@ bool GameHarness::start(std::string* error) {
     root_ = pattern;
     workDir_ = root_ + "/game";
     if (!stageData(error) || !stageAudio(error)) return false;
+    if (options_.runAs) {
+        // The other user must reach the working folder and write into it.
+        const auto [uid, gid] = *options_.runAs;
+        if (chmod(root_.c_str(), 0755) != 0 || chown(workDir_.c_str(), uid, gid) != 0) {
+            *error = "cannot open " + root_ + " to the game's user: " + std::strerror(errno);
+            return false;
+        }
+    }
 
     std::string display;
     if (options_.display) {
@@ -96,14 +114,17 @@ bool GameHarness::start(std::string* error) {
     }
 
     SpawnOptions spawn;
-    spawn.argv = {ENCLOSE_GAME_BINARY};
+    if (options_.runAs)
+        spawn.argv = {"setpriv", "--reuid=" + std::to_string(options_.runAs->first),
+                      "--regid=" + std::to_string(options_.runAs->second), "--clear-groups"};
     // "@" starts the clock at that moment instead of freezing it, so the game's timers
     // run; -m is the build of the library for threaded programs.
     if (!options_.startTime.empty())
-        spawn.argv = {"faketime", "-m", "-f", "@" + options_.startTime, ENCLOSE_GAME_BINARY};
+        spawn.argv.insert(spawn.argv.end(), {"faketime", "-m", "-f", "@" + options_.startTime});
+    spawn.argv.push_back(options_.binary.empty() ? ENCLOSE_GAME_BINARY : options_.binary);
     spawn.argv.insert(spawn.argv.end(), options_.args.begin(), options_.args.end());
     spawn.workDir = workDir_;
-    spawn.env = gameEnvironment(display, homeDir());
+    spawn.env = gameEnvironment(display, homeDir(), options_.environment);
     spawn.stdoutPath = root_ + "/stdout.txt";
     spawn.stderrPath = root_ + "/stderr.txt";
     return game_.start(spawn, error);
@@ -121,6 +142,12 @@ bool GameHarness::stageAudio(std::string* error) {
 
 bool GameHarness::stageData(std::string* error) {
     std::error_code ec;
+    if (!options_.stageData) {
+        fs::create_directories(workDir_, ec);
+        if (!ec) return true;
+        *error = "cannot make " + workDir_ + ": " + ec.message();
+        return false;
+    }
     fs::create_directories(fs::path(workDir_) / "pics", ec);
     for (const char* folder : {"pics", "mice", "sounds"}) {
         const fs::path from = fs::path(ENCLOSE_DATA_DIR) / folder;

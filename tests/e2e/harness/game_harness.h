@@ -45,6 +45,16 @@ struct GameOptions {
     // The scale the game is expected to show its frame at: the harness finds the window
     // of that size and speaks in frame pixels below (see GameHarness).
     int scale = 1;
+    // The game to run; empty: the binary the build made.
+    std::string binary;
+    // false: the working folder starts empty, with no copies of the data.
+    bool stageData = true;
+    // The game's whole environment but DISPLAY, "NAME=value"; unset: the test's own,
+    // with HOME the run's fresh home folder.
+    std::optional<std::vector<std::string>> environment;
+    // When set, the game runs as this user and group (the test's temporary folders
+    // are opened to it, and the working folder given to it).
+    std::optional<std::pair<uid_t, gid_t>> runAs;
 };
 
 // The real game binary on an X server of its own, in a fresh working folder that
@@ -111,6 +121,13 @@ public:
     std::string homeDir() const { return root_ + "/home"; }
     // The raw samples the game has played so far, with Audio::Recorded.
     std::string audioPath() const { return root_ + "/audio.raw"; }
+    // The folder of this run, which holds the working folder; a test may keep more
+    // of its own there, all removed with it.
+    const std::string& rootDir() const { return root_; }
+    // The game's display (":N"); empty without one.
+    std::string display() const { return xvfb_ ? xvfb_->display() : ""; }
+    // The game's window once waitForWindow found it, else 0.
+    WindowId window() const { return window_; }
 
 private:
     bool stageData(std::string* error);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,43 @@ TEST_F(GetPictureTest, DrawsOneNumberAndReusesItsBuffer) {
     const std::string firstText = first;
     EXPECT_EQ(getPicture(), first);
     EXPECT_EQ(firstText.rfind("./pics/", 0), 0u);
+}
+
+// An installed game chooses among its own pictures and the player's, all alike; a
+// player's folder that is missing or holds no picture changes nothing.
+TEST(GetPictureFromFolders, EveryPictureOfEveryFolderIsChosen) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> game, player;
+        bool playerFolderMade;
+    };
+    const Case cases[] = {
+        {"both", {"a.png", "b.pcx"}, {"mine.bmp"}, true},
+        {"player_only", {}, {"mine.tga", "also.lbm"}, true},
+        {"player_folder_missing", {"a.png"}, {}, false},
+        {"player_holds_no_picture", {"a.png"}, {"photo.jpg", ".hidden.png"}, true},
+    };
+    for (const Case& c : cases) {
+        TempFolder game, player;
+        std::set<std::string> expected;
+        for (const char* f : c.game) expected.insert(game.file(f));
+        for (const char* f : c.player) {
+            const std::string path = player.file(f);
+            if (f[0] != '.' && std::string(f).find(".jpg") == std::string::npos) expected.insert(path);
+        }
+        const std::string playerFolder = c.playerFolderMade ? player.path : player.path + "/none";
+        std::srand(3);
+        std::set<std::string> seen;
+        for (int i = 0; i < 200; ++i) seen.insert(getPicture({game.path, playerFolder}));
+        EXPECT_EQ(seen, expected) << c.name;
+    }
+}
+
+TEST(GetPictureFromFolders, NoPictureAnywhereGivesEmptyText) {
+    TempFolder game, player;
+    game.file("photo.jpg");
+    EXPECT_STREQ(getPicture({game.path, player.path}), "");
+    EXPECT_STREQ(getPicture({}), "");
 }
 
 }  // namespace
