@@ -440,33 +440,40 @@ TEST_F(JourneyTest, PointerDirectionsAndAClickOnAFilledCell) {
     straight.mayTurn = false;
     WallPlayer walls(WallPlayer::Aim::Fill, straight);
     walls.newLevel(1);
-    for (const bool vertical : {false, true}) {
+    const auto turnPointer = [&](bool vertical) {
         ASSERT_TRUE(game().pressButton(3));
         walls.pointerTurned();
         ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
             return player().parkedPointerShows(image, vertical);
         }, kScreenTimeout)) << "a right click does not turn the pointer to "
                             << (vertical ? "vertical" : "horizontal");
-        // A ball that breaks a half leaves the line unfinished: then another wall.
+    };
+    // A ball that breaks a half leaves the line unfinished: then another wall.
+    const auto wallAlong = [&](bool vertical) {
         bool lifeLost = true;
         for (int attempt = 0; attempt < 2 && lifeLost; ++attempt)
             expectWallAlong(walls, vertical, &lifeLost);
-        if (HasFatalFailure()) return;
-    }
+    };
+    turnPointer(false);
+    if (HasFatalFailure()) return;
+    wallAlong(false);
+    if (HasFatalFailure()) return;
+    turnPointer(true);
+    if (HasFatalFailure()) return;
 
     // With the pointer vertical, halves from a filled cell under a filled cell meet
-    // filled cells at their first step.
+    // filled cells at their first step. One wall leaves the level running but for a
+    // ball in a sliver of the field.
     const Image before = game().capture();
     const PlayfieldView view = player().readPlayfield(before);
     const std::optional<StatusLine> status = readStatus(before, text());
     ASSERT_TRUE(status);
-    // Two walls that leave the ball a small corner end the level at once.
-    if (status->percent > 79) GTEST_SKIP() << "the two walls finished the level";
+    if (status->percent > 79) GTEST_SKIP() << "one wall finished the level";
     std::optional<std::pair<int, int>> filled;
     for (int row = 1; row < view.rows() - 1 && !filled; ++row)
         for (int col = 1; col < view.columns() - 1 && !filled; ++col)
             if (!view.isEmpty(col, row) && !view.isEmpty(col, row - 1)) filled = {{col, row}};
-    ASSERT_TRUE(filled) << "the two walls filled no cell";
+    ASSERT_TRUE(filled) << "the wall filled no cell";
     ASSERT_TRUE(player().clickCell(filled->first, filled->second, true));
     const Image after = player().frameAfterClick();
     ASSERT_FALSE(after.empty()) << "no frame after the click on a filled cell";
@@ -476,9 +483,8 @@ TEST_F(JourneyTest, PointerDirectionsAndAClickOnAFilledCell) {
     ASSERT_TRUE(now);
     EXPECT_EQ(now->percent, status->percent);
     EXPECT_EQ(now->lives, status->lives);
-    const auto next = player().startWall(walls, kLevelTimeout);
-    ASSERT_TRUE(next) << "no wall started after the click on a filled cell";
-    EXPECT_FALSE(next->growing.empty()) << "the halves of the filled cell still held their places";
+    // The halves of the filled cell hold no place: a vertical wall still grows.
+    wallAlong(true);
 }
 
 }  // namespace

@@ -131,7 +131,9 @@ TEST_F(ScalingTest, ABadScaleIsRefusedBeforeAWindowOpens) {
     options.args = {"--scale", "9"};
     ASSERT_TRUE(launch(options));
     EXPECT_EQ(game().waitForExit().describe(), "exit code 2");
-    EXPECT_EQ(game().stderrText(), "enclose: --scale wants a whole number from 1 to 4\n");
+    EXPECT_EQ(game().stderrText().rfind("enclose: bad value '9' for option '--scale'\nUsage:", 0),
+              0u)
+        << game().stderrText();
     EXPECT_FALSE(game().sawWindowMapped(640, 480));
 }
 

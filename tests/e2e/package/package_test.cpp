@@ -150,7 +150,11 @@ TEST_F(PackageTest, PlaysFromAnyFolderAndKeepsScoresInThePlayersFolder) {
     ASSERT_TRUE(waitForMenu(game(), font()));
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
     EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
-    EXPECT_EQ(game().stderrText(), "");
+    // A machine with no sound card gets the one line that says so, and nothing else.
+    const std::string errors = game().stderrText();
+    EXPECT_TRUE(errors.empty() || (errors.rfind("enclose: no sound device", 0) == 0 &&
+                                   errors.find('\n') == errors.size() - 1))
+        << errors;
 
     const std::string scores = playerDir() + "/score.kvd";
     std::error_code ec;
