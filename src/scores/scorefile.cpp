@@ -42,20 +42,6 @@ size_t readFully(int fd, unsigned char* buf, size_t size) {
     return got;
 }
 
-bool writeFully(int fd, const unsigned char* buf, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, buf + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Returns false when the name held no zero byte and had to be cut at 255 bytes.
 bool decode(const unsigned char* in, ScoreRecord& out) {
     const void* zero = std::memchr(in, 0, ScoreFile::kNameBytes);
@@ -80,6 +66,7 @@ void encode(const ScoreRecord& in, unsigned char* out) {
     for (int i = 0; i < 4; ++i) s[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
+// Writes the whole buffer from the start of the file, whatever the file's offset.
 bool writeFullyAt(int fd, const unsigned char* buf, size_t size) {
     size_t done = 0;
     while (done < size) {
@@ -276,7 +263,7 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
         failed = "cannot set the permissions of " + temp;
         err = errno;
     }
-    if (failed.empty() && (!writeFully(fd, bytes, kFileBytes) || fsync(fd) != 0)) {
+    if (failed.empty() && (!writeFullyAt(fd, bytes, kFileBytes) || fsync(fd) != 0)) {
         failed = "cannot write " + temp;
         err = errno;
     }

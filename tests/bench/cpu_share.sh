@@ -13,18 +13,8 @@ shift || true
 scales=("$@")
 [[ ${#scales[@]} -eq 0 ]] && scales=(1 2 3)
 game=$PWD/build/enclose
-ticks=$(getconf CLK_TCK)
-
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# Share of a core, in per cent, used by process $1 over $span seconds.
-measure() {
-    local before after
-    before=$(cpu_ticks "$1")
-    sleep "$span"
-    after=$(cpu_ticks "$1")
-    awk -v used=$((after - before)) -v all=$((ticks * span)) 'BEGIN { printf "%.1f", 100 * used / all }'
-}
+source "$(dirname "$0")/cpu_lib.sh"
+measure() { cpu_share "$1" "$span"; }
 
 # Waits up to 15 s for a window of the game's size; prints its id.
 wait_window() {

@@ -27,18 +27,9 @@ xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-ticks=$(getconf CLK_TCK)
-# utime + stime of the process, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
+source "$(dirname "$0")/cpu_lib.sh"
 # Prints the share of a core the game used over $seconds.
-measure() {
-  local before after
-  before=$(cpu_ticks "$game_pid")
-  sleep "$seconds"
-  after=$(cpu_ticks "$game_pid")
-  awk -v d="$((after - before))" -v t="$ticks" -v s="$seconds" 'BEGIN { printf "%.2f%%", 100 * d / t / s }'
-}
+measure() { echo "$(cpu_share "$game_pid" "$seconds")%"; }
 
 run() {
   local name=$1 asoundrc=$2

@@ -172,6 +172,19 @@ protected:
         return game().moveTo(x - kClickOffsetPx, y - kClickOffsetPx) && game().pressButton(1);
     }
 
+    // Escape from a level, past name entry when the score asks for it, then Quit.
+    void giveUpAndQuit() {
+        ASSERT_TRUE(game().pressKey(XK_Escape));
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            return showsNameEntry(image, font(), 0, "") || showsMenu(image, font());
+        }, kScreenTimeout));
+        if (!showsMenu(game().capture(), font())) {
+            ASSERT_TRUE(game().pressKey(XK_Return));
+        }
+        ASSERT_TRUE(waitForMenu(game(), font()));
+        quitFromMenu();
+    }
+
     void quitFromMenu() {
         ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
         EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
@@ -306,15 +319,7 @@ TEST_F(SoundTest, StartedMutedRecordsNothingUntilM) {
     // M in a level turns the sound on, with the note over the level.
     ASSERT_TRUE(game().pressKey(XK_m));
     EXPECT_TRUE(noteShows("Sound on")) << "no note in the level";
-    ASSERT_TRUE(game().pressKey(XK_Escape));
-    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
-        return showsNameEntry(image, font(), 0, "") || showsMenu(image, font());
-    }, kScreenTimeout));
-    if (!showsMenu(game().capture(), font())) {
-        ASSERT_TRUE(game().pressKey(XK_Return));
-    }
-    ASSERT_TRUE(waitForMenu(game(), font()));
-    quitFromMenu();
+    giveUpAndQuit();
     EXPECT_EQ(game().stderrText(), "");
 }
 
@@ -327,15 +332,7 @@ TEST_F(SoundTest, NoDevicePlaysSilentlyWithOneLine) {
     WallPlayer walls(WallPlayer::Aim::Fill);
     walls.newLevel(1);
     ASSERT_TRUE(player().startWall(walls, kLevelTimeout)) << "no wall started";
-    ASSERT_TRUE(game().pressKey(XK_Escape));
-    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
-        return showsNameEntry(image, font(), 0, "") || showsMenu(image, font());
-    }, kScreenTimeout));
-    if (!showsMenu(game().capture(), font())) {
-        ASSERT_TRUE(game().pressKey(XK_Return));
-    }
-    ASSERT_TRUE(waitForMenu(game(), font()));
-    quitFromMenu();
+    giveUpAndQuit();
     const std::string err = game().stderrText();
     EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
