@@ -176,8 +176,12 @@ Image ScreenPlayer::pointAtByKeys(int col, int row, bool verticalShown) {
                 shown = std::move(window);
                 return true;
             }
-            for (int i = 0; i < std::abs(dx); ++i) game.pressKey(dx > 0 ? XK_Right : XK_Left);
-            for (int i = 0; i < std::abs(dy); ++i) game.pressKey(dy > 0 ? XK_Down : XK_Up);
+            // The level reads the arrows from the typed-key buffer: a tap each is enough,
+            // and a far cell is reached well within the level's clock.
+            for (int i = 0; i < std::abs(dx); ++i)
+                game.pressKey(dx > 0 ? XK_Right : XK_Left, XClient::kTapMs);
+            for (int i = 0; i < std::abs(dy); ++i)
+                game.pressKey(dy > 0 ? XK_Down : XK_Up, XClient::kTapMs);
             return false;
         },
         kKeysInPlaceMs);

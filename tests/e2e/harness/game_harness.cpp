@@ -225,7 +225,9 @@ bool GameHarness::clickAt(int x, int y, int button) {
     return true;
 }
 
-bool GameHarness::pressKey(unsigned long keysym) { return windowOpen() && x_->pressKey(keysym); }
+bool GameHarness::pressKey(unsigned long keysym, std::chrono::milliseconds hold) {
+    return windowOpen() && x_->pressKey(keysym, hold);
+}
 
 bool GameHarness::pressButton(int button) {
     if (!windowOpen()) return false;

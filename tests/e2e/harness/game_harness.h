@@ -93,7 +93,9 @@ public:
     // pointer and follows the pointer's movements (not its place) may see it
     // elsewhere than the last moveTo: steer by what the window shows, then press.
     bool pressButton(int button = 1);
-    bool pressKey(unsigned long keysym);  // an XK_ value from <X11/keysym.h>
+    // keysym: an XK_ value from <X11/keysym.h>; hold as XClient::pressKey takes it.
+    bool pressKey(unsigned long keysym,
+                  std::chrono::milliseconds hold = XClient::kHoldMs);
     // The window's close button, as a window manager passes it on.
     bool closeWindow();
     // Sends sig to the game's process alone.

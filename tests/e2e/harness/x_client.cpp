@@ -77,9 +77,9 @@ struct XClient::Impl {
         return !trap.failed() && ok;
     }
 
-    void syncAndHold() {
+    void syncAndHold(std::chrono::milliseconds hold = kHoldMs) {
         XSync(display, False);
-        std::this_thread::sleep_for(kHoldMs);
+        std::this_thread::sleep_for(hold);
     }
 };
 
@@ -200,7 +200,7 @@ bool XClient::requestClose(WindowId window) {
     return !trap.failed();
 }
 
-bool XClient::pressKey(unsigned long keysym) {
+bool XClient::pressKey(unsigned long keysym, std::chrono::milliseconds hold) {
     const KeyCode key = XKeysymToKeycode(impl_->display, keysym);
     if (key == 0) return false;
     const bool shifted = XkbKeycodeToKeysym(impl_->display, key, 0, 0) != keysym &&
@@ -208,7 +208,7 @@ bool XClient::pressKey(unsigned long keysym) {
     const KeyCode shift = XKeysymToKeycode(impl_->display, XK_Shift_L);
     if (shifted) XTestFakeKeyEvent(impl_->display, shift, True, CurrentTime);
     XTestFakeKeyEvent(impl_->display, key, True, CurrentTime);
-    impl_->syncAndHold();
+    impl_->syncAndHold(hold);
     XTestFakeKeyEvent(impl_->display, key, False, CurrentTime);
     if (shifted) XTestFakeKeyEvent(impl_->display, shift, False, CurrentTime);
     XSync(impl_->display, False);

@@ -23,6 +23,7 @@ class XClient {
 public:
     // Long enough for a program that looks at its input once per 40 ms frame.
     static constexpr std::chrono::milliseconds kHoldMs{100};
+    static constexpr std::chrono::milliseconds kTapMs{15};
 
     XClient();
     ~XClient();
@@ -53,9 +54,10 @@ public:
     // Asks the window to close, as a window manager's close button does
     // (WM_DELETE_WINDOW). False when the window is gone.
     bool requestClose(WindowId window);
-    // Holds the key down for kHoldMs, with Shift when the keysym needs it.
+    // Holds the key down for hold, with Shift when the keysym needs it. A program that
+    // reads typed keys from a buffer needs no more than a tap (kTapMs).
     // keysym: an XK_ value from <X11/keysym.h>. False when no key makes it.
-    bool pressKey(unsigned long keysym);
+    bool pressKey(unsigned long keysym, std::chrono::milliseconds hold = kHoldMs);
 
     // The window's pixels; empty when the window is gone or not viewable.
     // Every step-th pixel of every step-th row, from the top-left one.
