@@ -1,6 +1,7 @@
 // How the game introduces itself: its options answer on the terminal without a
 // window, and its window carries the name, class and icon a desktop groups it by.
 #include "harness/game_test.h"
+#include "harness/wait.h"
 #include "xprop.h"
 
 #include <string>
@@ -64,7 +65,12 @@ class WindowIdentityTest : public GameTest {};
 TEST_F(WindowIdentityTest, TitleClassAndIcon) {
     ASSERT_TRUE(launch());
     ASSERT_TRUE(game().waitForWindow());
-    const std::string props = windowIdentity(game().display(), game().window(), game().rootDir());
+    // The icon is set just after the window maps: read until it shows, or the bound.
+    std::string props;
+    waitFor([&] {
+        props = windowIdentity(game().display(), game().window(), game().rootDir());
+        return props.find("Icon (48 x 48)") != std::string::npos;
+    }, GameHarness::kTimeoutMs);
     EXPECT_NE(props.find("WM_CLASS(STRING) = \"enclose\", \"" ENCLOSE_WINDOW_CLASS "\"\n"),
               std::string::npos)
         << props;
