@@ -198,6 +198,7 @@ protected:
 
 TEST_F(SoundTest, CompletedWallSnapsAndFillsAsTheWindowShowsIt) {
     startGame();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
     ASSERT_TRUE(player().waitForLevel(1, kScreenTimeout));
     WallPlayer walls(WallPlayer::Aim::Fill);
@@ -244,6 +245,7 @@ TEST_F(SoundTest, CompletedWallSnapsAndFillsAsTheWindowShowsIt) {
 
 TEST_F(SoundTest, BrokenWallSoundsAsTheLifeGoes) {
     startGame();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
     ASSERT_TRUE(player().waitForLevel(1, kScreenTimeout));
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -271,6 +273,7 @@ TEST_F(SoundTest, BrokenWallSoundsAsTheLifeGoes) {
 
 TEST_F(SoundTest, MSilencesTheGameUntilPressedAgainAndTheChoiceIsKept) {
     startGame();
+    if (HasFatalFailure()) return;
     auto lit = lightButton(MenuButton::NewGame);
     ASSERT_TRUE(lit);
     ASSERT_TRUE(recordedPast(*lit));
@@ -306,6 +309,7 @@ TEST_F(SoundTest, StartedMutedRecordsNothingUntilM) {
     GameOptions options;
     options.args = {"--mute"};
     startGame(options);
+    if (HasFatalFailure()) return;
     const long start = recording().samplesNow();
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
     ASSERT_TRUE(player().waitForLevel(1, kScreenTimeout));
@@ -327,6 +331,7 @@ TEST_F(SoundTest, NoDevicePlaysSilentlyWithOneLine) {
     GameOptions options;
     options.audio = GameOptions::Audio::NoDevice;
     startGame(options);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
     ASSERT_TRUE(player().waitForLevel(1, kScreenTimeout));
     WallPlayer walls(WallPlayer::Aim::Fill);
