@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 extern char** environ;
@@ -70,6 +72,27 @@ std::string asoundrc(GameOptions::Audio audio, const std::string& recording) {
     return "pcm.!default { type hw card 31 device 0 }\nctl.!default { type hw card 31 }\n";
 }
 
+// Every thread of pid and of its children (the game runs under faketime's process
+// when the clock is faked): name, state and the kernel function it sleeps in, to tell a
+// start-up that hangs from one that is only slow.
+std::string threadReport(pid_t pid) {
+    std::string report;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator(proc + "/task", ignored)) {
+        const std::string t = task.path().string();
+        std::string stat = fileText(t + "/stat");
+        const size_t paren = stat.rfind(')');
+        const std::string state = paren == std::string::npos ? "?" : stat.substr(paren + 2, 1);
+        std::string comm = fileText(t + "/comm");
+        if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+        report += "  " + task.path().filename().string() + " " + comm + " " + state + " " +
+                  fileText(t + "/wchan") + "\n";
+    }
+    std::istringstream children(fileText(proc + "/task/" + std::to_string(pid) + "/children"));
+    for (pid_t child; children >> child;) report += threadReport(child);
+    return report;
+}
 }  // namespace
 
 GameHarness::GameHarness(GameOptions options) : options_(std::move(options)) {}
@@ -191,7 +214,13 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
             return window_ != 0;
         },
         timeout);
-    if (found) x_->focus(window_);
+    if (found) {
+        x_->focus(window_);
+    } else {
+        std::fprintf(stderr, "no game window after %lld ms; the game: %s\n%s",
+                     static_cast<long long>(timeout.count()), game_.poll().describe().c_str(),
+                     threadReport(game_.pid()).c_str());
+    }
     return found;
 }
 
