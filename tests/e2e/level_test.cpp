@@ -6,6 +6,8 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -30,25 +32,40 @@ protected:
         horizontal_ = loadSprite(game().workDir() + "/mice/hori.bmp");
         ASSERT_FALSE(vertical_.empty());
         ASSERT_FALSE(horizontal_.empty());
+        newGameClicked_ = std::chrono::steady_clock::now();
         ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
     }
     const GameFont& font() { return *font_; }
 
     std::unique_ptr<GameFont> font_;
     Image vertical_, horizontal_;
+    std::chrono::steady_clock::time_point newGameClicked_;
 };
 
 TEST_F(LevelTest, StatusLineBallAndPointer) {
-    // The clock is set to 50 at a moment of its own, so its first tick can come before
-    // the first capture: 49 is the same start seen a little late.
+    // The clock is set to 50 as the level starts and the one-second timer runs apart
+    // from it, so after t seconds it shows at least 49 - t. The level started after the
+    // last capture that did not show it yet; a loaded machine may capture late.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point previousEnd = newGameClicked_;
+    Clock::time_point levelNotBefore = newGameClicked_;
     int seconds = -1;
+    int lowest = 0;
     ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
-        for (int s : {50, 49})
+        if (!showsStatus(image, font(), {3, 0, 0, 1, -1})) {
+            levelNotBefore = previousEnd;
+            previousEnd = Clock::now();
+            return false;
+        }
+        const auto late = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() -
+                                                                           levelNotBefore);
+        lowest = std::max(0, 49 - static_cast<int>(late.count()));
+        for (int s = 50; s >= lowest && seconds < 0; --s)
             if (showsStatus(image, font(), {3, 0, 0, 1, s})) seconds = s;
-        return seconds > 0 || showsStatus(image, font(), {3, 0, 0, 1, -1});
+        return true;
     }));
-    EXPECT_GE(seconds, 49) << "no status line with 3 lives, score 0, 0 per cent, level 1 and "
-                              "50 seconds";
+    EXPECT_GE(seconds, lowest) << "no status line with 3 lives, score 0, 0 per cent, level 1 "
+                                  "and 50 seconds less the time the test took to look";
 
     const ScreenPlayer reader(game(), font());
     std::optional<SeenBall> first, later;
