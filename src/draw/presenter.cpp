@@ -244,7 +244,6 @@ void showComposed(Bitmap& composed, int background) {
     present();
 }
 
-
 void presentPointer() {
     if (!scaled() || !windowPicture) return;
     const PointerMark now = pointerNow();
