@@ -21,6 +21,8 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+// How long a window manager gets to take a window of the harness's own.
+constexpr std::chrono::milliseconds kProbePatienceMs{1000};
 
 // Until the data tools make the real font: object 22 a font, the rest data.
 std::string standInFontDatafile() {
@@ -139,7 +141,11 @@ bool GameHarness::startWindowManager(const std::string& display, std::string* er
     spawn.env = gameEnvironment(display, homeDir(), std::nullopt);
     spawn.stdoutPath = spawn.stderrPath = root_ + "/wm.log";
     if (!windowManager_.start(spawn, error)) return false;
-    if (waitFor([this] { return x_->windowManagerRuns(); }, kTimeoutMs)) return true;
+    // openbox names itself before it looks after new windows, and a window mapped in
+    // between is never shown: a window of the harness's own tells when it does.
+    if (waitFor([this] { return x_->windowManagerRuns(); }, kTimeoutMs) &&
+        waitFor([this] { return x_->windowManagerTakes(kProbePatienceMs); }, kTimeoutMs))
+        return true;
     *error = "the window manager did not take the screen: " + fileText(root_ + "/wm.log");
     return false;
 }

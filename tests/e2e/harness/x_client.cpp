@@ -11,6 +11,8 @@
 #include <map>
 #include <thread>
 
+#include "harness/wait.h"
+
 namespace {
 
 // Xlib reports protocol errors to one process-wide callback; a window that
@@ -179,6 +181,17 @@ std::optional<WindowPlace> XClient::place(WindowId window) {
     p.width = attrs.width;
     p.height = attrs.height;
     return p;
+}
+
+bool XClient::windowManagerTakes(std::chrono::milliseconds patience) {
+    Display* d = impl_->display;
+    const Window probe = XCreateSimpleWindow(d, impl_->root, 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    const bool taken = waitFor([&] { return impl_->managed(probe); }, patience);
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return taken;
 }
 
 bool XClient::windowManagerRuns() {

@@ -49,6 +49,9 @@ public:
     std::optional<WindowPlace> place(WindowId window);
     // A window manager runs: the root window names its check window, which names itself.
     bool windowManagerRuns();
+    // A window manager looks after new windows: a small window of ours, mapped, gets its
+    // mark within patience. The window goes again.
+    bool windowManagerTakes(std::chrono::milliseconds patience);
     // Sizes of all top-level windows mapped since open(), including those gone since.
     std::vector<WindowSize> mappedTopLevels();
     bool isViewable(WindowId window);
