@@ -35,18 +35,12 @@ GameOptions largeScreen(bool windowManager, std::vector<std::string> args = {}) 
     return options;
 }
 
-bool nearRestingPointer(int x, int y) {
-    return x >= kPointerRestX - 4 && x < kPointerRestX + 40 && y >= kPointerRestY - 4 &&
-           y < kPointerRestY + 40;
-}
-
-// Pixels that differ between two frames, the resting pointer's place aside.
+// Pixels that differ between two frames.
 int differingPixels(const Image& a, const Image& b) {
     if (a.empty() || a.width != b.width || a.height != b.height) return -1;
     int differ = 0;
     for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            differ += !nearRestingPointer(x, y) && a.at(x, y) != b.at(x, y);
+        for (int x = 0; x < a.width; ++x) differ += a.at(x, y) != b.at(x, y);
     return differ;
 }
 
@@ -142,8 +136,8 @@ TEST_F(FullScreenTest, F11CoversTheScreenWithTheCentredFrameAndGivesTheWindowBac
 
         ASSERT_TRUE(game().pressKey(XK_F11));
         ASSERT_TRUE(waitForFullScreen()) << c.name << ": the window never covered the screen";
-        // The pointer picture shows exactly under the system pointer in the moved frame,
-        // and the doubled frame shrunk back is the window's frame.
+        // The doubled frame shrunk back is the window's frame, pointer and all: the
+        // pointer picture shows exactly under the system pointer in the moved frame.
         int differ = -1;
         pointUntil(game(), kPointerRestX, kPointerRestY, [&](const Image& image) {
             differ = differingPixels(windowed, image);
