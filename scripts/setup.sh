@@ -17,6 +17,7 @@ test_packages=(
   xvfb xdotool libxtst-dev faketime
   clang libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream x11-utils
+  openbox
 )
 packages=("${game_packages[@]}")
 if [ "$setup_for" = test ]; then packages+=("${test_packages[@]}"); fi

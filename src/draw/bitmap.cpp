@@ -24,6 +24,10 @@ Bitmap::Bitmap(int w, int h) : bitmap(newCleared(w, h)), owned(true), error(fals
 
 Bitmap::Bitmap(BITMAP* bmp) : bitmap(bmp), owned(false), error(false) {}
 
+void Bitmap::rewrap(BITMAP* bmp) {
+    if (!owned) bitmap = bmp;
+}
+
 Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false) {
     // The library's loaders trust the header: a few bytes claiming 20000 by 20000
     // pixels would take gigabytes, and a pipe would block them for ever.

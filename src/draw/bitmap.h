@@ -33,6 +33,10 @@ public:
 
     Bitmap& operator=(const Bitmap&) = delete;
 
+    // Points a surface that wraps a library bitmap at another one (the screen made anew
+    // by a change of graphics mode); a surface that owns its pixels stays as it is.
+    void rewrap(BITMAP* bmp);
+
     BITMAP* getBitmap() const { return bitmap; }
     bool getError() const { return error; }
     int getWidth() const;

@@ -17,7 +17,8 @@ FrameLayout layout{1, 0, 0};
 // pointer, kept so that a moving pointer can be drawn without enlarging the frame again.
 std::unique_ptr<Bitmap> frame;
 std::unique_ptr<Bitmap> windowPicture;
-std::unique_ptr<Bitmap> screenWrap;
+// What screenFrame() hands out: wraps the library's screen or the frame.
+std::unique_ptr<Bitmap> surface;
 bool pointerShown = false;
 struct PointerMark {
     bool drawn;
@@ -26,7 +27,17 @@ struct PointerMark {
 };
 PointerMark lastPointer{false, 0, 0, 0, 0, nullptr};
 
-bool scaled() { return layout.scale > 1; }
+// The frame is drawn in memory and placed by present(), rather than on the screen.
+bool scaled() { return layout.scale > 1 || layout.originX != 0 || layout.originY != 0; }
+
+// Points the surface at what the screens must draw on now.
+void aimSurface() {
+    BITMAP* target = scaled() ? frame->getBitmap() : screen;
+    if (!surface)
+        surface = std::make_unique<Bitmap>(target);
+    else
+        surface->rewrap(target);
+}
 
 // The frame as the window shows it, to find what changed since.
 std::unique_ptr<Bitmap> shownFrame;
@@ -121,6 +132,11 @@ int largestScaleIn(int frameW, int frameH, int areaW, int areaH) {
     return k;
 }
 
+FrameLayout centredLayout(int frameW, int frameH, int screenW, int screenH) {
+    const int k = largestScaleIn(frameW, frameH, screenW, screenH);
+    return {k, std::max(0, (screenW - frameW * k) / 2), std::max(0, (screenH - frameH * k) / 2)};
+}
+
 int fittingScale(int frameW, int frameH, int desktopW, int desktopH) {
     if (desktopW <= 0 || desktopH <= 0) return 1;
     return std::min(kMaxFrameScale,
@@ -130,21 +146,46 @@ int fittingScale(int frameW, int frameH, int desktopW, int desktopH) {
 void setFrameLayout(const FrameLayout& next, int frameW, int frameH) {
     layout = next;
     lastPointer.drawn = false;
-    if (!scaled()) {
-        frame.reset();
-        windowPicture.reset();
-        shownFrame.reset();
-        return;
-    }
-    if (!frame || frame->getWidth() != frameW || frame->getHeight() != frameH)
-        frame = std::make_unique<Bitmap>(frameW, frameH);
     windowPicture.reset();
     shownFrame.reset();
+    if (!scaled()) {
+        frame.reset();
+    } else if (!frame || frame->getWidth() != frameW || frame->getHeight() != frameH) {
+        frame = std::make_unique<Bitmap>(frameW, frameH);
+    }
+    if (surface) aimSurface();
+}
+
+void holdFrame(int frameW, int frameH) {
+    if (!scaled()) {
+        // The library's pointer is drawn into the screen; off, it puts back what it hid.
+        show_mouse(nullptr);
+        frame = std::make_unique<Bitmap>(frameW, frameH);
+        if (screen) blit(screen, frame->getBitmap(), 0, 0, 0, 0, frameW, frameH);
+    }
+    windowPicture.reset();
+    shownFrame.reset();
+    lastPointer.drawn = false;
+}
+
+void resumeFrame(const FrameLayout& next) {
+    layout = next;
+    lastPointer.drawn = false;
+    if (screen) clear_to_color(screen, 0);
+    if (scaled()) {
+        aimSurface();
+        present();
+        return;
+    }
+    if (screen) blit(frame->getBitmap(), screen, 0, 0, 0, 0, frame->getWidth(), frame->getHeight());
+    frame.reset();
+    aimSurface();
+    if (pointerShown) show_mouse(screen);
 }
 
 void endPresentation() {
     setFrameLayout({1, 0, 0}, 0, 0);
-    screenWrap.reset();
+    surface.reset();
     pointerShown = false;
 }
 
@@ -157,10 +198,8 @@ int windowPointX(int frameX) { return frameX * layout.scale + layout.originX; }
 int windowPointY(int frameY) { return frameY * layout.scale + layout.originY; }
 
 Bitmap& screenFrame() {
-    if (scaled()) return *frame;
-    if (!screenWrap || screenWrap->getBitmap() != screen)
-        screenWrap = std::make_unique<Bitmap>(screen);
-    return *screenWrap;
+    aimSurface();
+    return *surface;
 }
 
 void present() {
@@ -168,7 +207,7 @@ void present() {
     BITMAP* source = frame->getBitmap();
     const bool whole = !windowPicture;
     if (whole) {
-        windowPicture = std::make_unique<Bitmap>(SCREEN_W, SCREEN_H);
+        windowPicture = std::make_unique<Bitmap>(screen->w, screen->h);
         shownFrame = std::make_unique<Bitmap>(source->w, source->h);
     }
     BITMAP* picture = windowPicture->getBitmap();
@@ -196,6 +235,7 @@ void showComposed(Bitmap& composed, int background) {
         composed.Blit(0, 0, &screenFrame());
         composed.fill(background);
         show_mouse(screen);
+        pointerShown = true;
         return;
     }
     composed.Blit(0, 0, frame.get());
@@ -216,11 +256,11 @@ void presentPointer() {
 }
 
 void showPointer(bool shown) {
+    pointerShown = shown;
     if (!scaled()) {
         show_mouse(shown ? screen : nullptr);
         return;
     }
-    pointerShown = shown;
     presentPointer();
 }
 

@@ -6,9 +6,10 @@
 
 // How the 640 by 480 frame every screen composes shows in the window: each frame pixel
 // a k by k block, the frame's top-left corner at (originX, originY) of the window.
-// At scale 1 the screens draw on the library's screen itself and the library draws the
-// pointer, exactly as the window has always looked; above 1 they draw on a frame in
-// memory that present() enlarges, and the pointer picture is enlarged with it.
+// At scale 1 with the frame at the window's corner the screens draw on the library's
+// screen itself and the library draws the pointer, exactly as the window has always
+// looked; otherwise they draw on a frame in memory that present() enlarges and places,
+// and the pointer picture is enlarged with it.
 struct FrameLayout {
     int scale;
     int originX;
@@ -24,9 +25,19 @@ int fittingScale(int frameW, int frameH, int desktopW, int desktopH);
 // The largest scale from 1 up that fits the frame into areaW by areaH, at least 1.
 int largestScaleIn(int frameW, int frameH, int areaW, int areaH);
 
+// The frame at the largest scale that fits a screen of screenW by screenH, centred.
+FrameLayout centredLayout(int frameW, int frameH, int screenW, int screenH);
+
 // Sets the layout of a frameW by frameH frame in the window; the next present() draws
 // the whole frame. Call after the window opens.
 void setFrameLayout(const FrameLayout& layout, int frameW, int frameH);
+// Before the library's screen is made anew (set_gfx_mode destroys it and what it
+// shows): keeps what the frameW by frameH frame shows in memory, the pointer taken off.
+void holdFrame(int frameW, int frameH);
+// Once the new screen is there: shows the kept frame at layout, black around it, and
+// the pointer as it was. The surface of screenFrame() stays the same object throughout,
+// so screens that hold it draw on.
+void resumeFrame(const FrameLayout& layout);
 // Frees the frame and the window's picture while the library still runs; the layout
 // goes back to scale 1. Call before leaving main.
 void endPresentation();
@@ -40,7 +51,8 @@ int framePointY(int windowY);
 int windowPointX(int frameX);
 int windowPointY(int frameY);
 
-// The surface screens draw on: the library's screen at scale 1, else the frame.
+// The surface screens draw on: the library's screen at scale 1 in the window's corner,
+// else the frame. The same object until endPresentation().
 Bitmap& screenFrame();
 // Shows the frame enlarged in the window with the pointer on top (nothing at scale 1,
 // where the screen is the frame).

@@ -1,5 +1,6 @@
 #include "draw/presenter.h"
 #include "shell/flow.h"
+#include "shell/fullscreen.h"
 #include "shell/identity.h"
 #include "shell/options.h"
 #include "shell/paths.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     {
         Sounds sounds(parsed.options.mute,
                       soundSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+        watchFullScreenKey();
+        if (parsed.options.fullscreen) requestFullScreenToggle();
+        serviceDisplayRequests();
         runGames(sounds);
     }
 

@@ -20,6 +20,8 @@ const std::vector<OptionRow> kOptionRows = {
      }},
     {"--mute", nullptr, "start with the sound off",
      [](Options& o, const char*) { return o.mute = true; }},
+    {"--fullscreen", nullptr, "start full screen (F11 switches)",
+     [](Options& o, const char*) { return o.fullscreen = true; }},
 };
 
 const OptionRow* findRow(const std::vector<OptionRow>& rows, const char* argument) {
@@ -45,6 +47,7 @@ constexpr const char* kUsageTail =
     "  Up, Down, Enter choose and press a button of the menu\n"
     "  P, Pause        pause the level and go on\n"
     "  M               sound off or on\n"
+    "  F11             full screen or the window\n"
     "  Escape          give up the game\n"
     "  close button    quit at once\n"
     "\n"

@@ -10,6 +10,7 @@ struct Options {
     bool version = false;
     int scale = 0;      // 0: the largest that fits the desktop
     bool mute = false;  // sound off for this run, whatever was kept
+    bool fullscreen = false;
 };
 
 // One option of a table: its name, the name of its value if it takes one (the next

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "draw/presenter.h"
+#include "shell/fullscreen.h"
 
 // Makes the window's close button ask every screen to unwind (by default the
 // library ignores it). Call once, after the window is open.
@@ -20,13 +21,15 @@ bool takeFocusLost();
 void requestClose();
 
 // Waits until ready() is true, giving the processor away for about a millisecond
-// between tests and keeping an enlarged pointer where the player moves it. Returns
+// between tests, keeping an enlarged pointer where the player moves it and switching
+// between window and full screen when asked. Returns
 // false, without waiting further, once the window is closed.
 template <typename Ready>
 bool waitUntil(Ready ready) {
     while (!ready()) {
         if (closeRequested()) return false;
         presentPointer();
+        serviceDisplayRequests();
         rest(1);
     }
     return true;

@@ -23,6 +23,8 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+// How long a window manager gets to take a window of the harness's own.
+constexpr std::chrono::milliseconds kProbePatienceMs{1000};
 
 // Until the data tools make the real font: object 22 a font, the rest data.
 std::string standInFontDatafile() {
@@ -95,10 +97,12 @@ std::string threadReport(pid_t pid) {
 }
 }  // namespace
 
-GameHarness::GameHarness(GameOptions options) : options_(std::move(options)) {}
+GameHarness::GameHarness(GameOptions options)
+    : options_(std::move(options)), frameScale_(options_.scale) {}
 
 GameHarness::~GameHarness() {
     game_.stop(std::chrono::milliseconds(1000));
+    windowManager_.stop(std::chrono::milliseconds(1000));
     x_.reset();
     xvfb_.reset();
     if (!root_.empty()) {
@@ -134,6 +138,7 @@ bool GameHarness::start(std::string* error) {
         // Connected before the game starts, so its window's mapping is seen.
         x_ = std::make_unique<XClient>();
         if (!x_->open(display, error)) return false;
+        if (options_.windowManager && !startWindowManager(display, error)) return false;
     }
 
     SpawnOptions spawn;
@@ -151,6 +156,21 @@ bool GameHarness::start(std::string* error) {
     spawn.stdoutPath = root_ + "/stdout.txt";
     spawn.stderrPath = root_ + "/stderr.txt";
     return game_.start(spawn, error);
+}
+
+bool GameHarness::startWindowManager(const std::string& display, std::string* error) {
+    SpawnOptions spawn;
+    spawn.argv = {"openbox", "--sm-disable"};
+    spawn.env = gameEnvironment(display, homeDir(), std::nullopt);
+    spawn.stdoutPath = spawn.stderrPath = root_ + "/wm.log";
+    if (!windowManager_.start(spawn, error)) return false;
+    // openbox names itself before it looks after new windows, and a window mapped in
+    // between is never shown: a window of the harness's own tells when it does.
+    if (waitFor([this] { return x_->windowManagerRuns(); }, kTimeoutMs) &&
+        waitFor([this] { return x_->windowManagerTakes(kProbePatienceMs); }, kTimeoutMs))
+        return true;
+    *error = "the window manager did not take the screen: " + fileText(root_ + "/wm.log");
+    return false;
 }
 
 bool GameHarness::stageAudio(std::string* error) {
@@ -210,7 +230,7 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
     if (!x_) return false;
     const bool found = waitFor(
         [this] {
-            window_ = x_->findTopLevel(kWindowWidthPx * options_.scale, kWindowHeightPx * options_.scale);
+            window_ = findWindow();
             return window_ != 0;
         },
         timeout);
@@ -222,6 +242,23 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
                      threadReport(game_.pid()).c_str());
     }
     return found;
+}
+
+WindowId GameHarness::findWindow() {
+    return x_->findTopLevel(
+        options_.windowWidthPx ? options_.windowWidthPx : kWindowWidthPx * options_.scale,
+        options_.windowHeightPx ? options_.windowHeightPx : kWindowHeightPx * options_.scale);
+}
+
+void GameHarness::frameShownAt(int scale, int left, int top) {
+    frameScale_ = scale;
+    frameLeft_ = left;
+    frameTop_ = top;
+}
+
+std::optional<WindowPlace> GameHarness::windowPlace() {
+    if (!windowOpen()) return std::nullopt;
+    return x_->place(window_);
 }
 
 bool GameHarness::focusElsewhere() {
@@ -238,19 +275,19 @@ bool GameHarness::focusBack() {
 
 bool GameHarness::windowOpen() {
     if (!x_) return false;
-    if (!window_) window_ = x_->findTopLevel(kWindowWidthPx * options_.scale, kWindowHeightPx * options_.scale);
+    if (!window_) window_ = findWindow();
     return window_ && x_->isViewable(window_);
 }
 
 bool GameHarness::moveTo(int x, int y) {
     if (!windowOpen()) return false;
-    x_->moveTo(window_, x * options_.scale, y * options_.scale);
+    x_->moveTo(window_, frameLeft_ + x * frameScale_, frameTop_ + y * frameScale_);
     return true;
 }
 
 bool GameHarness::clickAt(int x, int y, int button) {
     if (!windowOpen()) return false;
-    x_->click(window_, x * options_.scale, y * options_.scale, button);
+    x_->click(window_, frameLeft_ + x * frameScale_, frameTop_ + y * frameScale_, button);
     return true;
 }
 
@@ -276,13 +313,15 @@ bool GameHarness::closeWindow() { return windowOpen() && x_->requestClose(window
 
 std::optional<Rgb> GameHarness::windowPixel(int x, int y) {
     if (!windowOpen()) return std::nullopt;
-    return x_->pixel(window_, x * options_.scale, y * options_.scale);
+    return x_->pixel(window_, frameLeft_ + x * frameScale_, frameTop_ + y * frameScale_);
 }
 
 Image GameHarness::captureWindow() { return windowOpen() ? x_->capture(window_) : Image(); }
 
 Image GameHarness::capture() {
-    return windowOpen() ? x_->capture(window_, options_.scale) : Image();
+    return windowOpen() ? x_->capture(window_, frameScale_, frameLeft_, frameTop_,
+                                      kWindowWidthPx, kWindowHeightPx)
+                        : Image();
 }
 
 bool GameHarness::screenshot(const std::string& path) { return savePng(capture(), path); }

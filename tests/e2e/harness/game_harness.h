@@ -45,6 +45,12 @@ struct GameOptions {
     // The scale the game is expected to show its frame at: the harness finds the window
     // of that size and speaks in frame pixels below (see GameHarness).
     int scale = 1;
+    // The size of the window to look for when it is not the frame's at scale (a game
+    // that starts full screen); 0: kWindowWidthPx * scale by kWindowHeightPx * scale.
+    int windowWidthPx = 0;
+    int windowHeightPx = 0;
+    // A window manager (openbox) runs in the X server from before the game starts.
+    bool windowManager = false;
     // The game to run; empty: the binary the build made.
     std::string binary;
     // false: the working folder starts empty, with no copies of the data.
@@ -80,6 +86,11 @@ public:
 
     // Waits until the game's window is up, then focuses it for keys.
     bool waitForWindow(std::chrono::milliseconds timeout = kTimeoutMs);
+    // The frame shows at this scale with its top-left corner at window pixel (left,
+    // top) from now on (full screen); the calls below speak in its pixels.
+    void frameShownAt(int scale, int left, int top);
+    // Where the game's window is on the screen; nothing without it.
+    std::optional<WindowPlace> windowPlace();
     // Takes the keyboard focus away from the game's window, and gives it back.
     bool focusElsewhere();
     bool focusBack();
@@ -134,12 +145,18 @@ public:
 private:
     bool stageData(std::string* error);
     bool stageAudio(std::string* error);
+    bool startWindowManager(const std::string& display, std::string* error);
+    WindowId findWindow();
 
     GameOptions options_;
     std::string root_;     // everything of this run: the working folder, logs
     std::string workDir_;
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XClient> x_;
+    ChildProcess windowManager_;
     ChildProcess game_;
     WindowId window_ = 0;
+    int frameScale_;
+    int frameLeft_ = 0;
+    int frameTop_ = 0;
 };

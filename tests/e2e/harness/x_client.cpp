@@ -2,12 +2,16 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <map>
 #include <thread>
+
+#include "harness/wait.h"
 
 namespace {
 
@@ -77,6 +81,62 @@ struct XClient::Impl {
         return !trap.failed() && ok;
     }
 
+    // A viewable child of parent of this size, or one of theirs down to depth levels
+    // that a window manager looks after (its frame holds the program's window and
+    // windows of its own); 0 when there is none.
+    Window findViewable(Window parent, int width, int height, int depth) {
+        Window rootReturn, parentReturn;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        {
+            ErrorTrap trap(display);
+            if (!XQueryTree(display, parent, &rootReturn, &parentReturn, &children, &count) ||
+                trap.failed())
+                return 0;
+        }
+        Window found = 0;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attrs;
+            if (!attributes(children[i], &attrs) || attrs.map_state != IsViewable) continue;
+            if (attrs.width == width && attrs.height == height &&
+                (parent == root || managed(children[i])))
+                found = children[i];
+            else if (depth > 1)
+                found = findViewable(children[i], width, height, depth - 1);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    // The window manager marks the windows it looks after with WM_STATE.
+    bool managed(Window w) {
+        ErrorTrap trap(display);
+        int count = 0;
+        Atom* atoms = XListProperties(display, w, &count);
+        const Atom state = XInternAtom(display, "WM_STATE", False);
+        const bool found = atoms && std::find(atoms, atoms + count, state) != atoms + count;
+        if (atoms) XFree(atoms);
+        return !trap.failed() && found;
+    }
+
+    // A property that holds one window; nothing when it is missing or the window is gone.
+    std::optional<Window> windowProperty(Window w, const char* name) {
+        ErrorTrap trap(display);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const int status =
+            XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1, False,
+                               XA_WINDOW, &type, &format, &count, &after, &data);
+        std::optional<Window> value;
+        if (!trap.failed() && status == Success && data && type == XA_WINDOW && format == 32 &&
+            count == 1)
+            value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        if (data) XFree(data);
+        return value;
+    }
+
     void syncAndHold(std::chrono::milliseconds hold = kHoldMs) {
         XSync(display, False);
         std::this_thread::sleep_for(hold);
@@ -107,20 +167,36 @@ bool XClient::open(const std::string& display, std::string* error) {
 }
 
 WindowId XClient::findTopLevel(int width, int height) {
-    Window rootReturn, parent;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(impl_->display, impl_->root, &rootReturn, &parent, &children, &count))
-        return 0;
-    WindowId found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attrs;
-        if (impl_->attributes(children[i], &attrs) && attrs.map_state == IsViewable &&
-            attrs.width == width && attrs.height == height)
-            found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
+    return impl_->findViewable(impl_->root, width, height, 2);
+}
+
+std::optional<WindowPlace> XClient::place(WindowId window) {
+    XWindowAttributes attrs;
+    if (!impl_->attributes(window, &attrs)) return std::nullopt;
+    WindowPlace p;
+    Window child;
+    ErrorTrap trap(impl_->display);
+    XTranslateCoordinates(impl_->display, window, impl_->root, 0, 0, &p.x, &p.y, &child);
+    if (trap.failed()) return std::nullopt;
+    p.width = attrs.width;
+    p.height = attrs.height;
+    return p;
+}
+
+bool XClient::windowManagerTakes(std::chrono::milliseconds patience) {
+    Display* d = impl_->display;
+    const Window probe = XCreateSimpleWindow(d, impl_->root, 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    const bool taken = waitFor([&] { return impl_->managed(probe); }, patience);
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return taken;
+}
+
+bool XClient::windowManagerRuns() {
+    const auto check = impl_->windowProperty(impl_->root, "_NET_SUPPORTING_WM_CHECK");
+    return check && impl_->windowProperty(*check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
 std::vector<WindowSize> XClient::mappedTopLevels() {
@@ -216,19 +292,26 @@ bool XClient::pressKey(unsigned long keysym, std::chrono::milliseconds hold) {
 }
 
 Image XClient::capture(WindowId window, int step) {
+    return capture(window, step, 0, 0, 0, 0);
+}
+
+Image XClient::capture(WindowId window, int step, int left, int top, int width, int height) {
     Image image;
     XWindowAttributes attrs;
     if (!impl_->attributes(window, &attrs) || attrs.map_state != IsViewable) return image;
+    if (left < 0 || top < 0 || left >= attrs.width || top >= attrs.height) return image;
     ErrorTrap trap(impl_->display);
-    XImage* x = XGetImage(impl_->display, window, 0, 0, attrs.width, attrs.height, AllPlanes,
-                          ZPixmap);
+    XImage* x = XGetImage(impl_->display, window, left, top, attrs.width - left,
+                          attrs.height - top, AllPlanes, ZPixmap);
     if (trap.failed() || !x) {
         if (x) XDestroyImage(x);
         return image;
     }
     const Visual* visual = attrs.visual;
-    image.width = attrs.width / step;
-    image.height = attrs.height / step;
+    image.width = (attrs.width - left) / step;
+    image.height = (attrs.height - top) / step;
+    if (width > 0) image.width = std::min(image.width, width);
+    if (height > 0) image.height = std::min(image.height, height);
     image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)
         for (int px = 0; px < image.width; ++px) {

@@ -16,6 +16,14 @@ struct WindowSize {
     int height = 0;
 };
 
+// A window's top-left corner on the screen and its size.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // One connection to an X server: finds top-level windows, sends real pointer and
 // key events through the XTest extension and reads pixels back. Window
 // coordinates have their origin at the window's top-left pixel.
@@ -34,8 +42,16 @@ public:
     // that gets mapped. False with a reason when there is no server or no XTest.
     bool open(const std::string& display, std::string* error);
 
-    // A viewable top-level window of this size, or 0 when there is none.
+    // A viewable top-level window of this size, or 0 when there is none. Under a
+    // window manager, also a program's window inside the manager's frame.
     WindowId findTopLevel(int width, int height);
+    // Where the window is on the screen now; nothing when it is gone.
+    std::optional<WindowPlace> place(WindowId window);
+    // A window manager runs: the root window names its check window, which names itself.
+    bool windowManagerRuns();
+    // A window manager looks after new windows: a small window of ours, mapped, gets its
+    // mark within patience. The window goes again.
+    bool windowManagerTakes(std::chrono::milliseconds patience);
     // Sizes of all top-level windows mapped since open(), including those gone since.
     std::vector<WindowSize> mappedTopLevels();
     bool isViewable(WindowId window);
@@ -62,6 +78,9 @@ public:
     // The window's pixels; empty when the window is gone or not viewable.
     // Every step-th pixel of every step-th row, from the top-left one.
     Image capture(WindowId window, int step = 1);
+    // The same of the region of width by height result pixels from (left, top), cut at
+    // the window's edges (0: up to the edge).
+    Image capture(WindowId window, int step, int left, int top, int width, int height);
     // One pixel; nothing when the window is gone or (x, y) is outside it.
     std::optional<Rgb> pixel(WindowId window, int x, int y);
 

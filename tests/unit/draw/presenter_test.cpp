@@ -43,6 +43,27 @@ TEST(Presenter, WindowPointsMapToTheFramePixelUnderThem) {
     EXPECT_EQ(framePointY(456), 456);
 }
 
+TEST(Presenter, CentredLayoutIsTheLargestScaleInTheMiddle) {
+    struct Case {
+        int screenW, screenH;
+        FrameLayout layout;
+    };
+    const Case cases[] = {
+        {1920, 1080, {2, 320, 60}},
+        {1024, 768, {1, 192, 144}},
+        {640, 480, {1, 0, 0}},
+        {2560, 1440, {3, 320, 0}},
+        {3840, 2160, {4, 640, 120}},
+        {600, 400, {1, 0, 0}},  // a screen smaller than the frame: its corner at the top left
+    };
+    for (const Case& c : cases) {
+        const FrameLayout got = centredLayout(640, 480, c.screenW, c.screenH);
+        EXPECT_EQ(got.scale, c.layout.scale) << c.screenW << "x" << c.screenH;
+        EXPECT_EQ(got.originX, c.layout.originX) << c.screenW << "x" << c.screenH;
+        EXPECT_EQ(got.originY, c.layout.originY) << c.screenW << "x" << c.screenH;
+    }
+}
+
 // A source whose every pixel differs from its neighbours.
 BITMAP* numbered(int w, int h) {
     BITMAP* bmp = create_bitmap_ex(16, w, h);
@@ -88,6 +109,67 @@ TEST(Presenter, EnlargeMakesEachPixelAKByKBlockAndTouchesNothingElse) {
         destroy_bitmap(source);
         destroy_bitmap(target);
     }
+}
+
+// The colour of frame pixel (x, y) in the switch test: every pixel its own.
+int patternAt(int x, int y) { return (y * 640 + x) % 0xFFFE + 1; }
+
+// Pixels of a screen that are not what a frame of the pattern shows at layout, black
+// around it; (changedX, changedY) holds changedColour instead.
+int wrongPixels(BITMAP* shown, const FrameLayout& layout, int changedX, int changedY,
+                int changedColour) {
+    int wrong = 0;
+    for (int y = 0; y < shown->h; ++y)
+        for (int x = 0; x < shown->w; ++x) {
+            const int fx = (x - layout.originX) / layout.scale;
+            const int fy = (y - layout.originY) / layout.scale;
+            const bool inFrame = x >= layout.originX && y >= layout.originY && fx < 640 &&
+                                 fy < 480;
+            int expected = 0;
+            if (inFrame)
+                expected = fx == changedX && fy == changedY ? changedColour : patternAt(fx, fy);
+            wrong += getpixel(shown, x, y) != expected;
+        }
+    return wrong;
+}
+
+// The library's screen is made anew on each switch; here memory bitmaps stand in.
+TEST(Presenter, ASwitchOfScreensKeepsTheFrameAndTheSurface) {
+    constexpr int kChanged = 0xFFFF;
+    BITMAP* window = create_bitmap_ex(16, 640, 480);
+    BITMAP* full = create_bitmap_ex(16, 1920, 1080);
+    BITMAP* windowAgain = create_bitmap_ex(16, 640, 480);
+    clear_to_color(full, kChanged);
+    clear_to_color(windowAgain, kChanged);
+    screen = window;
+    setFrameLayout({1, 0, 0}, 640, 480);
+    Bitmap& surface = screenFrame();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) putpixel(surface.getBitmap(), x, y, patternAt(x, y));
+
+    holdFrame(640, 480);
+    screen = full;
+    const FrameLayout centred = centredLayout(640, 480, 1920, 1080);
+    resumeFrame(centred);
+    EXPECT_EQ(&screenFrame(), &surface) << "screens keep drawing on the surface they hold";
+    EXPECT_EQ(wrongPixels(full, centred, -1, -1, 0), 0) << "full screen";
+    EXPECT_EQ(framePointX(320 + 2 * 100 + 1), 100);
+    EXPECT_EQ(framePointY(60 + 2 * 50), 50);
+    putpixel(surface.getBitmap(), 7, 9, kChanged);
+    present();
+    EXPECT_EQ(wrongPixels(full, centred, 7, 9, kChanged), 0) << "a change drawn in full screen";
+
+    holdFrame(640, 480);
+    screen = windowAgain;
+    resumeFrame({1, 0, 0});
+    EXPECT_EQ(surface.getBitmap(), windowAgain) << "at scale 1 the screens draw on the screen";
+    EXPECT_EQ(wrongPixels(windowAgain, {1, 0, 0}, 7, 9, kChanged), 0) << "the window again";
+
+    endPresentation();
+    screen = nullptr;
+    destroy_bitmap(window);
+    destroy_bitmap(full);
+    destroy_bitmap(windowAgain);
 }
 
 }  // namespace

@@ -47,12 +47,13 @@ TEST_P(ParseOptionsTest, ReadsTheGamesOptions) {
     EXPECT_EQ(parsed.options.version, c.version);
 }
 
-TEST(ParseOptions, ScaleAndMute) {
+TEST(ParseOptions, ScaleMuteAndFullScreen) {
     struct Case {
         std::vector<const char*> args;
         std::string error;
         int scale;
         bool mute;
+        bool fullscreen = false;
     };
     const Case cases[] = {
         {{}, "", 0, false},
@@ -66,6 +67,9 @@ TEST(ParseOptions, ScaleAndMute) {
         {{"--scale", ""}, "bad value '' for option '--scale'", 0, false},
         {{"--scale", "-1"}, "bad value '-1' for option '--scale'", 0, false},
         {{"--scale=2"}, "unknown option '--scale=2'", 0, false},
+        {{"--fullscreen"}, "", 0, false, true},
+        {{"--scale", "3", "--fullscreen", "--mute"}, "", 3, true, true},
+        {{"--fullscreen", "1"}, "unknown option '1'", 0, false},
     };
     for (const Case& c : cases) {
         const std::vector<const char*> argv = argvOf(c.args);
@@ -75,6 +79,7 @@ TEST(ParseOptions, ScaleAndMute) {
         if (!c.error.empty()) continue;
         EXPECT_EQ(parsed.options.scale, c.scale) << name;
         EXPECT_EQ(parsed.options.mute, c.mute) << name;
+        EXPECT_EQ(parsed.options.fullscreen, c.fullscreen) << name;
     }
 }
 
@@ -129,7 +134,8 @@ TEST(UsageText, ListsEveryRowInOneColumn) {
 
 TEST(UsageText, TheGamesUsageNamesItsOptionsKeysAndFiles) {
     const std::string text = usageText();
-    for (const char* part : {"--help", "--version", "left button", "right button", "Escape",
+    for (const char* part : {"--help", "--version", "--fullscreen", "F11", "left button",
+                             "right button", "Escape",
                              "$XDG_DATA_HOME/enclose/score.kvd", "~/.local/share/enclose",
                              "$XDG_DATA_HOME/enclose/pics/", "./score.kvd"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
