@@ -8,6 +8,7 @@
 #include "draw/layout.h"
 #include "draw/button.h"
 #include "draw/presenter.h"
+#include "draw/pressqueue.h"
 #include "scores/score.h"
 #include "shell/soundnote.h"
 #include "shell/paths.h"
@@ -36,6 +37,15 @@ bool readMenuKeys(const Button& upper, const Button& lower) {
     return enter;
 }
 
+// Takes the presses reported since the last call: whether any was a left press over
+// the button, as the pointer's place in the frame was when it went down.
+bool pressedOn(const std::vector<WindowPress>& presses, const Button& button) {
+    for (const WindowPress& p : presses)
+        if (p.button == kPressLeft && button.contains(framePointX(p.x), framePointY(p.y)))
+            return true;
+    return false;
+}
+
 std::vector<ScoreRow> tableRows(Highscore& table) {
     std::vector<ScoreRow> rows;
     for (int rank = 0; rank < table.maxScores(); ++rank)
@@ -59,6 +69,9 @@ int do_menu(Sounds& sounds) {
     present();
     showPointer(true);
     clear_keybuf();
+    // Presses made before the menu showed choose nothing.
+    libraryPresses().clear();
+    std::vector<WindowPress> presses;
 
     int choice = kNoChoice;
     bool redraw = true;
@@ -79,20 +92,22 @@ int do_menu(Sounds& sounds) {
             redraw = false;
         }
         const bool enter = readMenuKeys(newGame, quit);
+        presses.clear();
+        for (WindowPress p; libraryPresses().take(&p);) presses.push_back(p);
         const int x = framePointX(mouse_x);
         const int y = framePointY(mouse_y);
         const bool onNewGame = newGame.Selected(x, y);
         redraw = onNewGame != newGameLit;
         if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
         newGameLit = onNewGame;
-        if (onNewGame && ((mouse_b & 1) || enter)) {
+        if ((onNewGame && ((mouse_b & 1) || enter)) || pressedOn(presses, newGame)) {
             choice = 1;
         } else {
             const bool onQuit = quit.Selected(x, y);
             redraw = redraw || onQuit != quitLit;
             if (onQuit && !quitLit) sounds.play(Sfx::ButtonLit);
             quitLit = onQuit;
-            if (onQuit && ((mouse_b & 1) || enter)) choice = 0;
+            if ((onQuit && ((mouse_b & 1) || enter)) || pressedOn(presses, quit)) choice = 0;
         }
         if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);
         return choice != kNoChoice;
