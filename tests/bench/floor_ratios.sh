@@ -78,7 +78,7 @@ floor_share() {
     pids+=("$p")
     wait_window "^floor $1\$" >/dev/null
     sleep "$settle"
-    cpu_share "$p" "$span"
+    cpu_share_exact "$p" "$span"
     stop "$p"
 }
 
@@ -95,13 +95,16 @@ game_shares() {
     # The pointer rests on the menu's plain background until measured.
     xdotool mousemove --window "$window" $((600 * k)) $((60 * k))
     sleep "$settle"
-    [[ $k == 1 ]] && menu=$(cpu_share "$p" "$span")
+    [[ $k == 1 ]] && menu=$(cpu_share_exact "$p" "$span")
     local plain started=false
     plain=$(shown "$k" 5 5 "$window")
     xdotool mousemove --window "$window" $((new_game[0] * k)) $((new_game[1] * k))
     # Clicked again should the menu not have been waiting yet; up to 15 s in all.
     for _ in $(seq 5); do
-        xdotool click 1
+        # Held as long as the end-to-end tests hold it, which any version of the game sees.
+        xdotool mousedown 1
+        sleep 0.1
+        xdotool mouseup 1
         for _ in $(seq 30); do
             [[ $(shown "$k" "${grid[0]}" "${grid[1]}" "$window") != "$plain" ]] && { started=true; break; }
             sleep 0.1
@@ -110,7 +113,7 @@ game_shares() {
     done
     $started || { echo "the level did not start at scale $k" >&2; stop "$p"; return 1; }
     sleep "$settle"
-    level=$(cpu_share "$p" "$span")
+    level=$(cpu_share_exact "$p" "$span")
     stop "$p"
     echo "$menu $level"
 }
