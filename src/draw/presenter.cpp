@@ -30,6 +30,9 @@ bool scaled() { return layout.scale > 1; }
 
 // The frame as the window shows it, to find what changed since.
 std::unique_ptr<Bitmap> shownFrame;
+// At scale 1: a screen drew on the window itself since the last composed frame went
+// there, so shownFrame no longer says what the window shows.
+bool screenDrawnOn = true;
 
 // Frame rows [top, bottom) with the columns [left, right) that hold all their changes.
 struct Band {
@@ -83,6 +86,16 @@ void drawPointer(const PointerMark& p, BITMAP* target) {
                             p.w, p.h);
 }
 
+// At scale 1: sends the window only the bands of composed that differ from the frame
+// it shows; all of it after a screen drew on the window itself.
+void sendChanges(BITMAP* composed) {
+    const bool whole = screenDrawnOn || !shownFrame;
+    if (!shownFrame) shownFrame = std::make_unique<Bitmap>(composed->w, composed->h);
+    for (const Band& b : takeChanges(composed, shownFrame->getBitmap(), whole))
+        blit(composed, screen, b.left, b.top, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    screenDrawnOn = false;
+}
+
 bool samePlace(const PointerMark& a, const PointerMark& b) {
     return a.drawn == b.drawn && a.x == b.x && a.y == b.y && a.picture == b.picture &&
            a.w == b.w;
@@ -130,6 +143,7 @@ int fittingScale(int frameW, int frameH, int desktopW, int desktopH) {
 void setFrameLayout(const FrameLayout& next, int frameW, int frameH) {
     layout = next;
     lastPointer.drawn = false;
+    screenDrawnOn = true;
     if (!scaled()) {
         frame.reset();
         windowPicture.reset();
@@ -158,13 +172,17 @@ int windowPointY(int frameY) { return frameY * layout.scale + layout.originY; }
 
 Bitmap& screenFrame() {
     if (scaled()) return *frame;
+    screenDrawnOn = true;
     if (!screenWrap || screenWrap->getBitmap() != screen)
         screenWrap = std::make_unique<Bitmap>(screen);
     return *screenWrap;
 }
 
 void present() {
-    if (!scaled()) return;
+    if (!scaled()) {
+        screenDrawnOn = true;
+        return;
+    }
     BITMAP* source = frame->getBitmap();
     const bool whole = !windowPicture;
     if (whole) {
@@ -193,7 +211,7 @@ void showComposed(Bitmap& composed, int background) {
         // The library draws the pointer into the composed frame, so the window never
         // shows the frame without it.
         show_mouse(composed.getBitmap());
-        composed.Blit(0, 0, &screenFrame());
+        sendChanges(composed.getBitmap());
         composed.fill(background);
         show_mouse(screen);
         return;
