@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The game's whole-process share of a core as a ratio to the least a window of the same
-# library costs (the floor program), all measured in turn in one Xvfb of each run:
+# library costs (the floor program), measured side by side in one Xvfb of each run, so
+# that whatever the machine does meanwhile weighs on both sides of a ratio alike:
 #
-#   idle menu        / sleeping floor
-#   level, scale 1   / presenting floor
-#   level, scale 2   / level, scale 1
+#   idle menu        / sleeping floor      (measured together)
+#   level, scale 1   / presenting floor    (measured together)
+#   level, scale 2   / level, scale 1      (the same two games, at the same time)
 #
-# Each ratio's min, median and max over the runs. Ratios, not absolute figures: the
-# machine is shared, and what it does meanwhile moves both sides alike. The level is a
-# real one, started with a click on New Game, the pointer then left still over it.
+# Each ratio's min, median and max over the runs. The levels are real ones, started
+# with a click on New Game; the pointer then rests still outside every window.
 #
 #   tests/bench/floor_ratios.sh [--smoke] [runs] [seconds] [game] [floor] [window_pixel]
 #
@@ -34,21 +34,30 @@ source "$(dirname "$0")/cpu_lib.sh"
 # frame pixels.
 new_game=(110 105)
 grid=(60 60)
+# Where each window is put (x y), apart so that none hides another, and a place for
+# the pointer outside them all.
+place_k2=(0 0)
+place_k1=(1300 0)
+place_sleeping=(1300 520)
+place_presenting=(1300 1040)
+rest=(2400 1700)
 settle=1
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-# Waits up to 15 s for a visible window named $1; prints its id.
+# Waits up to 15 s for one visible window named $1 that is not among ${@:2}; prints it.
 wait_window() {
-    local id=""
+    local name=$1 id
+    shift
     for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [[ -n $id ]] && { echo "$id"; return 0; }
+        for id in $(xdotool search --onlyvisible --name "$name" 2>/dev/null || true); do
+            [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+        done
         sleep 0.1
     done
-    echo "no window named $1" >&2
+    echo "no window named $name" >&2
     return 1
 }
 
@@ -57,7 +66,7 @@ start_display() {
     local fd_file fd
     fd_file=$(mktemp)
     exec {fd}>"$fd_file"
-    Xvfb -displayfd "$fd" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 2560x1800x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
     for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.1; done
@@ -71,32 +80,21 @@ stop() {
     wait "$1" 2>/dev/null || true
 }
 
-# The floor's share in mode $1.
-floor_share() {
-    "$floor" "$1" >/dev/null 2>&1 &
-    local p=$!
-    pids+=("$p")
-    wait_window "^floor $1\$" >/dev/null
-    sleep "$settle"
-    cpu_share_exact "$p" "$span"
-    stop "$p"
+# Starts "$@" in the background; its process id goes to the variable named $1.
+launch() {
+    local var=$1
+    shift
+    "$@" >/dev/null 2>&1 &
+    pids+=("$!")
+    printf -v "$var" '%s' "$!"
 }
 
 # Window pixel of frame pixel ($2, $3) at scale $1 of window $4, "r g b".
 shown() { "$pixel" "$4" $(($2 * $1)) $(($3 * $1)) 2>/dev/null || true; }
 
-# Prints "menu level" shares of the game at scale $1; the menu only at scale 1.
-game_shares() {
-    local k=$1 window menu="-" level
-    "$game" --scale "$k" --mute >/dev/null 2>&1 &
-    local p=$!
-    pids+=("$p")
-    window=$(wait_window '^enclose$')
-    # The pointer rests on the menu's plain background until measured.
-    xdotool mousemove --window "$window" $((600 * k)) $((60 * k))
-    sleep "$settle"
-    [[ $k == 1 ]] && menu=$(cpu_share_exact "$p" "$span")
-    local plain started=false
+# Starts the level of the game at scale $1 in window $2 with a held click on New Game.
+start_level() {
+    local k=$1 window=$2 plain
     plain=$(shown "$k" 5 5 "$window")
     xdotool mousemove --window "$window" $((new_game[0] * k)) $((new_game[1] * k))
     # Clicked again should the menu not have been waiting yet; up to 15 s in all.
@@ -106,16 +104,28 @@ game_shares() {
         sleep 0.1
         xdotool mouseup 1
         for _ in $(seq 30); do
-            [[ $(shown "$k" "${grid[0]}" "${grid[1]}" "$window") != "$plain" ]] && { started=true; break; }
+            [[ $(shown "$k" "${grid[0]}" "${grid[1]}" "$window") != "$plain" ]] && return 0
             sleep 0.1
         done
-        $started && break
     done
-    $started || { echo "the level did not start at scale $k" >&2; stop "$p"; return 1; }
-    sleep "$settle"
-    level=$(cpu_share_exact "$p" "$span")
-    stop "$p"
-    echo "$menu $level"
+    echo "the level did not start at scale $k" >&2
+    return 1
+}
+
+# Shares of the processes given, measured over the same span, one per line.
+shares_together() {
+    local p i files=() jobs=()
+    for p in "$@"; do
+        files+=("$(mktemp)")
+        cpu_share_exact "$p" "$span" >"${files[-1]}" &
+        jobs+=("$!")
+    done
+    for i in "${!jobs[@]}"; do
+        wait "${jobs[$i]}"
+        cat "${files[$i]}"
+        echo
+        rm -f "${files[$i]}"
+    done
 }
 
 # min, median and max of the numbers on standard input.
@@ -133,11 +143,28 @@ printf '%-4s %-9s %-11s %-8s %-8s %-8s %-8s %-8s %-8s\n' run "sleep %" "present 
     "k1 %" "k2 %" menu/fl k1/fl k2/k1
 for run in $(seq "$runs"); do
     start_display
-    sleeping=$(floor_share sleeping)
-    presenting=$(floor_share presenting)
-    read -r menu level1 < <(game_shares 1)
-    read -r _ level2 < <(game_shares 2)
-    stop "$xvfb"
+    launch sleeping_pid "$floor" sleeping
+    launch presenting_pid "$floor" presenting
+    xdotool windowmove "$(wait_window '^floor sleeping$')" "${place_sleeping[@]}"
+    xdotool windowmove "$(wait_window '^floor presenting$')" "${place_presenting[@]}"
+    launch k2_pid "$game" --scale 2 --mute
+    k2_window=$(wait_window '^enclose$')
+    xdotool windowmove "$k2_window" "${place_k2[@]}"
+    launch k1_pid "$game" --scale 1 --mute
+    k1_window=$(wait_window '^enclose$' "$k2_window")
+    xdotool windowmove "$k1_window" "${place_k1[@]}"
+    xdotool mousemove "${rest[@]}"
+    sleep "$settle"
+    { read -r sleeping; read -r menu; } < <(shares_together "$sleeping_pid" "$k1_pid")
+
+    start_level 1 "$k1_window"
+    start_level 2 "$k2_window"
+    xdotool mousemove "${rest[@]}"
+    sleep "$settle"
+    { read -r presenting; read -r level1; read -r level2; } < \
+        <(shares_together "$presenting_pid" "$k1_pid" "$k2_pid")
+    for p in "$sleeping_pid" "$presenting_pid" "$k1_pid" "$k2_pid" "$xvfb"; do stop "$p"; done
+
     menu_ratios+=("$(ratio "$menu" "$sleeping")")
     level_ratios+=("$(ratio "$level1" "$presenting")")
     scale_ratios+=("$(ratio "$level2" "$level1")")
@@ -145,7 +172,7 @@ for run in $(seq "$runs"); do
         "$menu" "$level1" "$level2" "${menu_ratios[-1]}" "${level_ratios[-1]}" "${scale_ratios[-1]}"
 done
 
-echo "ratio                     min median max (over $runs runs of ${span} s; load: $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "ratio                      min median max (over $runs runs of ${span} s; load: $(cut -d' ' -f1-3 /proc/loadavg))"
 printf 'idle menu / sleeping floor %s\n' "$(printf '%s\n' "${menu_ratios[@]}" | summary)"
 printf 'level k=1 / presenting     %s\n' "$(printf '%s\n' "${level_ratios[@]}" | summary)"
 printf 'level k=2 / level k=1      %s\n' "$(printf '%s\n' "${scale_ratios[@]}" | summary)"
