@@ -37,13 +37,18 @@ bool readMenuKeys(const Button& upper, const Button& lower) {
     return enter;
 }
 
-// Takes the presses reported since the last call: whether any was a left press over
-// the button, as the pointer's place in the frame was when it went down.
-bool pressedOn(const std::vector<WindowPress>& presses, const Button& button) {
-    for (const WindowPress& p : presses)
-        if (p.button == kPressLeft && button.contains(framePointX(p.x), framePointY(p.y)))
-            return true;
-    return false;
+// Takes the presses reported since the last call: the choice of the first left press
+// that went down over a button, kNoChoice when none did.
+int choiceOfPresses(const Button& newGame, const Button& quit) {
+    int choice = kNoChoice;
+    for (WindowPress p; libraryPresses().take(&p);) {
+        const int x = framePointX(p.x);
+        const int y = framePointY(p.y);
+        if (choice != kNoChoice || p.button != kPressLeft) continue;
+        if (newGame.contains(x, y)) choice = 1;
+        if (quit.contains(x, y)) choice = 0;
+    }
+    return choice;
 }
 
 std::vector<ScoreRow> tableRows(Highscore& table) {
@@ -71,7 +76,6 @@ int do_menu(Sounds& sounds) {
     clear_keybuf();
     // Presses made before the menu showed choose nothing.
     libraryPresses().clear();
-    std::vector<WindowPress> presses;
 
     int choice = kNoChoice;
     bool redraw = true;
@@ -92,23 +96,23 @@ int do_menu(Sounds& sounds) {
             redraw = false;
         }
         const bool enter = readMenuKeys(newGame, quit);
-        presses.clear();
-        for (WindowPress p; libraryPresses().take(&p);) presses.push_back(p);
+        const int pressed = choiceOfPresses(newGame, quit);
         const int x = framePointX(mouse_x);
         const int y = framePointY(mouse_y);
         const bool onNewGame = newGame.Selected(x, y);
         redraw = onNewGame != newGameLit;
         if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
         newGameLit = onNewGame;
-        if ((onNewGame && ((mouse_b & 1) || enter)) || pressedOn(presses, newGame)) {
+        if (onNewGame && ((mouse_b & 1) || enter)) {
             choice = 1;
         } else {
             const bool onQuit = quit.Selected(x, y);
             redraw = redraw || onQuit != quitLit;
             if (onQuit && !quitLit) sounds.play(Sfx::ButtonLit);
             quitLit = onQuit;
-            if ((onQuit && ((mouse_b & 1) || enter)) || pressedOn(presses, quit)) choice = 0;
+            if (onQuit && ((mouse_b & 1) || enter)) choice = 0;
         }
+        if (choice == kNoChoice) choice = pressed;
         if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);
         return choice != kNoChoice;
     });
