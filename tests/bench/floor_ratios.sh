@@ -46,6 +46,7 @@ settle=1
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
+trap "exit 1" TERM INT
 
 # Waits up to 15 s for one visible window named $1 that is not among ${@:2}; prints it.
 wait_window() {
