@@ -42,12 +42,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     sem_init(&tick, 0, 0);
+    if (allegro_init() != 0) return 1;
+    // After the library's start, which puts its own handler there.
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
-
-    if (allegro_init() != 0) return 1;
     set_window_title(presenting ? "floor presenting" : "floor sleeping");
     install_timer();
     install_keyboard();
@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
         if (presenting && !done.load()) blit(frame, screen, 0, 0, 0, 0, kWidthPx, kHeightPx);
     }
     destroy_bitmap(frame);
+    // The library's threads stop before the program's statics go.
+    remove_int(onTick);
+    set_close_button_callback(nullptr);
+    allegro_exit();
     return 0;
 }
 END_OF_MAIN()
