@@ -36,7 +36,7 @@ void Button::Update(Bitmap* target) {
 }
 
 bool Button::Selected(int px, int py) {
-    const bool inside = x1 <= px && px <= x2 && y1 <= py && py <= y2;
+    const bool inside = contains(px, py);
     if (inside != selected) changed = true;
     selected = inside;
     return inside;

@@ -25,6 +25,8 @@ public:
     // Whether (px, py) lies in the sensitive area; remembers the answer and marks
     // the button for redrawing when it differs from the last one.
     bool Selected(int px, int py);
+    // Whether (px, py) lies in the sensitive area; remembers nothing.
+    bool contains(int px, int py) const { return x1 <= px && px <= x2 && y1 <= py && py <= y2; }
     // The bottom-right corner of the sensitive area: a pointer there lights the button
     // without hiding its caption.
     int cornerX() const { return x2; }

@@ -74,6 +74,11 @@ Mouse::Mouse(const std::string& folder)
 Mouse::~Mouse() = default;
 
 void Mouse::update() {
+    if (pressesWatched()) {
+        WindowPress p;
+        while (libraryPresses().take(&p)) press({p.button, clickX(p.x), clickY(p.y)});
+        return;
+    }
     // The library changes mouse_b behind our back, so each step reads it afresh.
     const int buttons = mouse_b;
     if ((buttons & kLeftButton) && !held) {
@@ -88,6 +93,13 @@ void Mouse::update() {
 }
 
 int Mouse::swallow() {
+    if (pressesWatched()) {
+        int pressed = kNoEvent;
+        WindowPress p;
+        while (libraryPresses().take(&p))
+            if (pressed != kLeftPress) pressed = p.button;
+        return pressed;
+    }
     const int buttons = mouse_b;
     int pressed = kNoEvent;
     if ((buttons & (kLeftButton | kRightButton)) && !held) {
@@ -116,10 +128,16 @@ PointerEvent Mouse::getEvent() {
     return event;
 }
 
-int Mouse::getX() const {
-    return framePointX(mouse_x) + (mouse_sprite ? mouse_sprite->w / 2 : 0);
+void Mouse::forgetEarlierPresses() { libraryPresses().clear(); }
+
+int Mouse::getX() const { return clickX(mouse_x); }
+
+int Mouse::getY() const { return clickY(mouse_y); }
+
+int Mouse::clickX(int windowX) const {
+    return framePointX(windowX) + (mouse_sprite ? mouse_sprite->w / 2 : 0);
 }
 
-int Mouse::getY() const {
-    return framePointY(mouse_y) + (mouse_sprite ? mouse_sprite->h / 2 : 0);
+int Mouse::clickY(int windowY) const {
+    return framePointY(windowY) + (mouse_sprite ? mouse_sprite->h / 2 : 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "draw/bitmap.h"
+#include "draw/pressqueue.h"
 
 // One press of a pointer button at a point in game pixels (the 640 by 480 frame, not
 // the window, whatever its scale).
@@ -21,8 +22,8 @@ class Mouse {
 public:
     // Button codes of PointerEvent.
     static constexpr int kNoEvent = 0;
-    static constexpr int kLeftPress = 1;
-    static constexpr int kRightPress = 2;
+    static constexpr int kLeftPress = kPressLeft;
+    static constexpr int kRightPress = kPressRight;
     // Wall directions of getDir().
     static constexpr int kVertical = 1;
     static constexpr int kHorizontal = 2;
@@ -40,13 +41,17 @@ public:
     Mouse& operator=(const Mouse&) = delete;
     ~Mouse();
 
-    // Reads the library's buttons and position: a press seen since every button was last
-    // up becomes an event at the click point (getX(), getY()).
+    // Takes the presses the library reported since the last call (libraryPresses()),
+    // each an event at its click point, in order. Without the library's callback it
+    // reads the polled buttons instead: a press seen since every button was last up
+    // becomes an event at the click point (getX(), getY()).
     void update();
-    // Reads the buttons as update() does but queues and turns nothing: the button of a
-    // press seen since every button was last up, kNoEvent when none. A press held on
-    // past this call makes no event in update() either.
+    // Takes the presses as update() does but queues and turns nothing: kLeftPress when
+    // any was a left press, else the button of the press, kNoEvent when none. A press
+    // held on past this call makes no event in update() either.
     int swallow();
+    // The presses reported so far count for nothing: those of an earlier screen.
+    void forgetEarlierPresses();
     // Queues a press; a right press also flips the direction and the pointer picture at
     // once. Other button codes are ignored.
     void press(const PointerEvent& event);
@@ -57,6 +62,9 @@ public:
     // by the frame's scale.
     int getX() const;
     int getY() const;
+    // The click point of a press at this window pixel, by the rule of getX() and getY().
+    int clickX(int windowX) const;
+    int clickY(int windowY) const;
     int getDir() const { return dir; }
     // The pointer picture for the current direction.
     const Bitmap& getPicture() const { return *currentPic; }

@@ -41,6 +41,9 @@ void aimSurface() {
 
 // The frame as the window shows it, to find what changed since.
 std::unique_ptr<Bitmap> shownFrame;
+// At scale 1: a screen drew on the window itself since the last composed frame went
+// there, so shownFrame no longer says what the window shows.
+bool screenDrawnOn = true;
 
 // Frame rows [top, bottom) with the columns [left, right) that hold all their changes.
 struct Band {
@@ -92,6 +95,16 @@ void drawPointer(const PointerMark& p, BITMAP* target) {
     if (p.drawn)
         masked_stretch_blit(p.picture, target, 0, 0, p.picture->w, p.picture->h, p.x, p.y,
                             p.w, p.h);
+}
+
+// At scale 1: sends the window only the bands of composed that differ from the frame
+// it shows; all of it after a screen drew on the window itself.
+void sendChanges(BITMAP* composed) {
+    const bool whole = screenDrawnOn || !shownFrame;
+    if (!shownFrame) shownFrame = std::make_unique<Bitmap>(composed->w, composed->h);
+    for (const Band& b : takeChanges(composed, shownFrame->getBitmap(), whole))
+        blit(composed, screen, b.left, b.top, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    screenDrawnOn = false;
 }
 
 bool samePlace(const PointerMark& a, const PointerMark& b) {
@@ -146,6 +159,7 @@ int fittingScale(int frameW, int frameH, int desktopW, int desktopH) {
 void setFrameLayout(const FrameLayout& next, int frameW, int frameH) {
     layout = next;
     lastPointer.drawn = false;
+    screenDrawnOn = true;
     windowPicture.reset();
     shownFrame.reset();
     if (!scaled()) {
@@ -198,12 +212,16 @@ int windowPointX(int frameX) { return frameX * layout.scale + layout.originX; }
 int windowPointY(int frameY) { return frameY * layout.scale + layout.originY; }
 
 Bitmap& screenFrame() {
+    if (!scaled()) screenDrawnOn = true;
     aimSurface();
     return *surface;
 }
 
 void present() {
-    if (!scaled()) return;
+    if (!scaled()) {
+        screenDrawnOn = true;
+        return;
+    }
     BITMAP* source = frame->getBitmap();
     const bool whole = !windowPicture;
     if (whole) {
@@ -232,7 +250,7 @@ void showComposed(Bitmap& composed, int background) {
         // The library draws the pointer into the composed frame, so the window never
         // shows the frame without it.
         show_mouse(composed.getBitmap());
-        composed.Blit(0, 0, &screenFrame());
+        sendChanges(composed.getBitmap());
         composed.fill(background);
         show_mouse(screen);
         pointerShown = true;

@@ -54,11 +54,12 @@ int windowPointY(int frameY);
 // The surface screens draw on: the library's screen at scale 1 in the window's corner,
 // else the frame. The same object until endPresentation().
 Bitmap& screenFrame();
-// Shows the frame enlarged in the window with the pointer on top (nothing at scale 1,
-// where the screen is the frame).
+// Shows the frame enlarged in the window with the pointer on top. At scale 1, where
+// the screen is the frame, it only notes that a screen drew on the window.
 void present();
 // Shows a frame composed in memory, the pointer on top, and clears the composed frame
-// to background for the next one; the pointer stays shown.
+// to background for the next one; the pointer stays shown. Only the rows that differ
+// from what the window shows are sent to it.
 void showComposed(Bitmap& composed, int background);
 // At scale above 1, redraws the pointer when it moved or changed picture since the
 // last present; at scale 1 the library does that itself.

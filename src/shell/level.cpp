@@ -116,8 +116,9 @@ int playGame(Player* player, Sounds& sounds) {
     if (!waitUntil([] { return speed_counter >= kStartDelayTicks; })) return 1;
     speed_counter = 0;
     time_left = kClockSecondsPerLevel * (player->getLevel() + 1);
-    // Keys typed and focus lost before the level count for nothing in it.
+    // Keys typed, presses made and focus lost before the level count for nothing in it.
     clear_keybuf();
+    mouse.forgetEarlierPresses();
     takeFocusLost();
 
     bool done = false;

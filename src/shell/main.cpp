@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     showWindowIcon();
     installCloseButton();
     installFocusWatch();
+    installInputWatch();
     installQuitSignals();
     installDisplayLossHandler();
     std::printf("Loading data\n");

@@ -8,6 +8,7 @@
 #include "draw/layout.h"
 #include "draw/button.h"
 #include "draw/presenter.h"
+#include "draw/pressqueue.h"
 #include "scores/score.h"
 #include "shell/soundnote.h"
 #include "shell/paths.h"
@@ -36,6 +37,20 @@ bool readMenuKeys(const Button& upper, const Button& lower) {
     return enter;
 }
 
+// Takes the presses reported since the last call: the choice of the first left press
+// that went down over a button, kNoChoice when none did.
+int choiceOfPresses(const Button& newGame, const Button& quit) {
+    int choice = kNoChoice;
+    for (WindowPress p; libraryPresses().take(&p);) {
+        const int x = framePointX(p.x);
+        const int y = framePointY(p.y);
+        if (choice != kNoChoice || p.button != kPressLeft) continue;
+        if (newGame.contains(x, y)) choice = 1;
+        if (quit.contains(x, y)) choice = 0;
+    }
+    return choice;
+}
+
 std::vector<ScoreRow> tableRows(Highscore& table) {
     std::vector<ScoreRow> rows;
     for (int rank = 0; rank < table.maxScores(); ++rank)
@@ -59,6 +74,8 @@ int do_menu(Sounds& sounds) {
     present();
     showPointer(true);
     clear_keybuf();
+    // Presses made before the menu showed choose nothing.
+    libraryPresses().clear();
 
     int choice = kNoChoice;
     bool redraw = true;
@@ -79,6 +96,7 @@ int do_menu(Sounds& sounds) {
             redraw = false;
         }
         const bool enter = readMenuKeys(newGame, quit);
+        const int pressed = choiceOfPresses(newGame, quit);
         const int x = framePointX(mouse_x);
         const int y = framePointY(mouse_y);
         const bool onNewGame = newGame.Selected(x, y);
@@ -94,6 +112,7 @@ int do_menu(Sounds& sounds) {
             quitLit = onQuit;
             if (onQuit && ((mouse_b & 1) || enter)) choice = 0;
         }
+        if (choice == kNoChoice) choice = pressed;
         if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);
         return choice != kNoChoice;
     });

@@ -33,9 +33,12 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 // Presses of M counted from the library's keyboard thread: polling key[] between frames
 // could miss a short press.
 std::atomic<int> mute_presses{0};
+// The key callback there before ours, called on from ours.
+void (*chained_key_callback)(int) = nullptr;
 
 void keyChanged(int scancode) {
     if (scancode == KEY_M) mute_presses.fetch_add(1, std::memory_order_relaxed);
+    if (chained_key_callback) chained_key_callback(scancode);
 }
 END_OF_FUNCTION(keyChanged)
 }  // namespace
@@ -54,7 +57,9 @@ Sounds::Sounds(bool startOff, std::string path) : settingPath(std::move(path)) {
     muted = startOff || (!settingPath.empty() && readSoundOff(settingPath));
     LOCK_FUNCTION(keyChanged);
     LOCK_VARIABLE(mute_presses);
+    LOCK_VARIABLE(chained_key_callback);
     mute_presses = 0;
+    chained_key_callback = keyboard_lowlevel_callback;
     keyboard_lowlevel_callback = keyChanged;
     // ALSA prints its own complaints about missing devices straight to stderr; the one
     // line below says all the player needs.
@@ -80,7 +85,8 @@ Sounds::Sounds(bool startOff, std::string path) : settingPath(std::move(path)) {
 }
 
 Sounds::~Sounds() {
-    keyboard_lowlevel_callback = nullptr;
+    keyboard_lowlevel_callback = chained_key_callback;
+    chained_key_callback = nullptr;
     if (!installed) return;
     // The voices go with the driver, before the samples they may still play.
     remove_sound();

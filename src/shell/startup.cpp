@@ -17,6 +17,7 @@
 
 #include "draw/layout.h"
 #include "draw/presenter.h"
+#include "shell/waiting.h"
 
 FONT* game_font = font;
 std::atomic<int> speed_counter{0};
@@ -29,7 +30,10 @@ constexpr long kTickUnits = 47720;
 constexpr long kSecondUnits = 1193181;
 }  // namespace
 
-void inc_speed_counter() { speed_counter.fetch_add(1, std::memory_order_relaxed); }
+void inc_speed_counter() {
+    speed_counter.fetch_add(1, std::memory_order_relaxed);
+    wakeWaiters();
+}
 END_OF_FUNCTION(inc_speed_counter)
 
 void dec_time_left() {

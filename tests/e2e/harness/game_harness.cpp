@@ -295,9 +295,9 @@ bool GameHarness::pressKey(unsigned long keysym, std::chrono::milliseconds hold)
     return windowOpen() && x_->pressKey(keysym, hold);
 }
 
-bool GameHarness::pressButton(int button) {
+bool GameHarness::pressButton(int button, std::chrono::milliseconds hold) {
     if (!windowOpen()) return false;
-    x_->press(button);
+    x_->press(button, hold);
     return true;
 }
 

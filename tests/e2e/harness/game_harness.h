@@ -103,7 +103,7 @@ public:
     // A click where the pointer is, without moving it. A game that draws its own
     // pointer and follows the pointer's movements (not its place) may see it
     // elsewhere than the last moveTo: steer by what the window shows, then press.
-    bool pressButton(int button = 1);
+    bool pressButton(int button = 1, std::chrono::milliseconds hold = XClient::kHoldMs);
     // keysym: an XK_ value from <X11/keysym.h>; hold as XClient::pressKey takes it.
     bool pressKey(unsigned long keysym,
                   std::chrono::milliseconds hold = XClient::kHoldMs);

@@ -256,9 +256,9 @@ void XClient::click(WindowId window, int x, int y, int button) {
     press(button);
 }
 
-void XClient::press(int button) {
+void XClient::press(int button, std::chrono::milliseconds hold) {
     XTestFakeButtonEvent(impl_->display, button, True, CurrentTime);
-    impl_->syncAndHold();
+    impl_->syncAndHold(hold);
     XTestFakeButtonEvent(impl_->display, button, False, CurrentTime);
     XSync(impl_->display, False);
 }

@@ -62,9 +62,9 @@ public:
     // Gives the keyboard focus to the root window, away from every program's window.
     void focusRoot();
     void moveTo(WindowId window, int x, int y);
-    // Holds the button (1 left, 2 middle, 3 right) down for kHoldMs where the
-    // pointer is, without moving it.
-    void press(int button);
+    // Holds the button (1 left, 2 middle, 3 right) down for hold where the pointer
+    // is, without moving it.
+    void press(int button, std::chrono::milliseconds hold = kHoldMs);
     // Moves there, holds the button (1 left, 2 middle, 3 right) down for kHoldMs.
     void click(WindowId window, int x, int y, int button);
     // Asks the window to close, as a window manager's close button does

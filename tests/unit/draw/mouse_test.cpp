@@ -199,4 +199,61 @@ TEST_F(MouseTest, UnusablePointerPicturesGiveTheDrawnArrows) {
     std::free(before);
 }
 
+// With the library's callback watching, presses come from the queue it fills, each at
+// the click point of where the pointer was when it went down.
+TEST_F(MouseTest, WatchedPressesComeFromTheQueueOnceEachInOrder) {
+    struct Watching {
+        Watching() {
+            setPressesWatched(true);
+            libraryPresses().clear();
+        }
+        ~Watching() {
+            libraryPresses().clear();
+            setPressesWatched(false);
+        }
+    } watching;
+    BITMAP* pointer = create_bitmap(32, 32);
+    mouse_sprite = pointer;
+    PressRing& presses = libraryPresses();
+    presses.record(PressRing::kLeftBit, PressRing::kLeftBit, 100, 200);
+    presses.record(0, 0, 100, 200);
+    presses.record(PressRing::kRightBit, PressRing::kRightBit, 10, 20);
+    mouse_b = 1;  // the polled state is not read any more
+    mouse_x = 300;
+    mouse->update();
+    mouse->update();
+    const PointerEvent first = mouse->getEvent();
+    const PointerEvent second = mouse->getEvent();
+    EXPECT_EQ((std::vector<int>{first.button, first.x, first.y}), (std::vector<int>{1, 116, 216}));
+    EXPECT_EQ((std::vector<int>{second.button, second.x, second.y}),
+              (std::vector<int>{2, 26, 36}));
+    EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent) << "nothing twice";
+    EXPECT_EQ(mouse->getDir(), Mouse::kHorizontal);
+
+    // swallow: a left press among those taken wins; the rest queue nothing.
+    const std::vector<std::pair<std::vector<int>, int>> swallowCases = {
+        {{PressRing::kRightBit, PressRing::kLeftBit}, Mouse::kLeftPress},
+        {{PressRing::kLeftBit, PressRing::kRightBit}, Mouse::kLeftPress},
+        {{PressRing::kRightBit}, Mouse::kRightPress},
+        {{}, Mouse::kNoEvent},
+    };
+    for (const auto& [bits, swallowed] : swallowCases) {
+        for (int b : bits) {
+            presses.record(b, b, 1, 1);
+            presses.record(0, 0, 1, 1);
+        }
+        EXPECT_EQ(mouse->swallow(), swallowed) << bits.size();
+        mouse->update();
+        EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent);
+    }
+    EXPECT_EQ(mouse->getDir(), Mouse::kHorizontal) << "a swallowed right press turns nothing";
+
+    presses.record(PressRing::kLeftBit, PressRing::kLeftBit, 1, 1);
+    mouse->forgetEarlierPresses();
+    mouse->update();
+    EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent) << "an earlier screen's press";
+    mouse_sprite = nullptr;
+    destroy_bitmap(pointer);
+}
+
 }  // namespace

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The game's whole-process share of a core as a ratio to the least a window of the same
+# library costs (the floor program), measured side by side in one Xvfb of each run, so
+# that whatever the machine does meanwhile weighs on both sides of a ratio alike:
+#
+#   idle menu        / sleeping floor      (measured together)
+#   level, scale 1   / presenting floor    (measured together)
+#   level, scale 2   / level, scale 1      (the same two games, at the same time)
+#
+# Each ratio's min, median and max over the runs. The levels are real ones, started
+# with a click on New Game; the pointer then rests still outside every window.
+#
+#   tests/bench/floor_ratios.sh [--smoke] [runs] [seconds] [game] [floor] [window_pixel]
+#
+# Defaults: 3 runs of 20 s spans, the binaries under build/. --smoke: one run of 2 s
+# spans, to show that it works; its figures mean nothing. Run from the repository's root
+# (the game reads its data there); needs Xvfb and xdotool (both in setup.sh).
+set -euo pipefail
+
+smoke=false
+if [[ ${1:-} == --smoke ]]; then
+    smoke=true
+    shift
+fi
+runs=${1:-3}
+span=${2:-20}
+$smoke && { runs=1; span=2; }
+game=${3:-$PWD/build/enclose}
+floor=${4:-$PWD/build/tests/bench/floor}
+pixel=${5:-$PWD/build/tests/bench/window_pixel}
+source "$(dirname "$0")/cpu_lib.sh"
+
+# The New Game button and a point of the level's grid that the menu leaves plain, in
+# frame pixels.
+new_game=(110 105)
+grid=(60 60)
+# Where each window is put (x y), apart so that none hides another, and a place for
+# the pointer outside them all.
+place_k2=(0 0)
+place_k1=(1300 0)
+place_sleeping=(1300 520)
+place_presenting=(1300 1040)
+rest=(2400 1700)
+settle=1
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+trap "exit 1" TERM INT
+
+# Waits up to 15 s for one visible window named $1 that is not among ${@:2}; prints it.
+wait_window() {
+    local name=$1 id
+    shift
+    for _ in $(seq 150); do
+        for id in $(xdotool search --onlyvisible --name "$name" 2>/dev/null || true); do
+            [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    echo "no window named $name" >&2
+    return 1
+}
+
+# Starts an Xvfb of its own; sets DISPLAY.
+start_display() {
+    local fd_file fd
+    fd_file=$(mktemp)
+    exec {fd}>"$fd_file"
+    Xvfb -displayfd "$fd" -screen 0 2560x1800x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    pids+=("$xvfb")
+    for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$fd_file")"
+    exec {fd}>&-
+    rm -f "$fd_file"
+}
+
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# Starts "$@" in the background; its process id goes to the variable named $1.
+launch() {
+    local var=$1
+    shift
+    "$@" >/dev/null 2>&1 &
+    pids+=("$!")
+    printf -v "$var" '%s' "$!"
+}
+
+# Window pixel of frame pixel ($2, $3) at scale $1 of window $4, "r g b".
+shown() { "$pixel" "$4" $(($2 * $1)) $(($3 * $1)) 2>/dev/null || true; }
+
+# Starts the level of the game at scale $1 in window $2 with a held click on New Game.
+start_level() {
+    local k=$1 window=$2 plain
+    plain=$(shown "$k" 5 5 "$window")
+    xdotool mousemove --window "$window" $((new_game[0] * k)) $((new_game[1] * k))
+    # Clicked again should the menu not have been waiting yet; up to 15 s in all.
+    for _ in $(seq 5); do
+        # Held as long as the end-to-end tests hold it, which any version of the game sees.
+        xdotool mousedown 1
+        sleep 0.1
+        xdotool mouseup 1
+        for _ in $(seq 30); do
+            [[ $(shown "$k" "${grid[0]}" "${grid[1]}" "$window") != "$plain" ]] && return 0
+            sleep 0.1
+        done
+    done
+    echo "the level did not start at scale $k" >&2
+    return 1
+}
+
+# Shares of the processes given, measured over the same span, one per line.
+shares_together() {
+    local p i files=() jobs=()
+    for p in "$@"; do
+        files+=("$(mktemp)")
+        cpu_share_exact "$p" "$span" >"${files[-1]}" &
+        jobs+=("$!")
+    done
+    for i in "${!jobs[@]}"; do
+        wait "${jobs[$i]}"
+        cat "${files[$i]}"
+        echo
+        rm -f "${files[$i]}"
+    done
+}
+
+# min, median and max of the numbers on standard input.
+summary() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.2f %.2f %.2f", v[1], m, v[NR] }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "inf" }'; }
+
+menu_ratios=()
+level_ratios=()
+scale_ratios=()
+printf '%-4s %-9s %-11s %-8s %-8s %-8s %-8s %-8s %-8s\n' run "sleep %" "present %" "menu %" \
+    "k1 %" "k2 %" menu/fl k1/fl k2/k1
+for run in $(seq "$runs"); do
+    start_display
+    launch sleeping_pid "$floor" sleeping
+    launch presenting_pid "$floor" presenting
+    xdotool windowmove "$(wait_window '^floor sleeping$')" "${place_sleeping[@]}"
+    xdotool windowmove "$(wait_window '^floor presenting$')" "${place_presenting[@]}"
+    launch k2_pid "$game" --scale 2 --mute
+    k2_window=$(wait_window '^enclose$')
+    xdotool windowmove "$k2_window" "${place_k2[@]}"
+    launch k1_pid "$game" --scale 1 --mute
+    k1_window=$(wait_window '^enclose$' "$k2_window")
+    xdotool windowmove "$k1_window" "${place_k1[@]}"
+    xdotool mousemove "${rest[@]}"
+    sleep "$settle"
+    { read -r sleeping; read -r menu; } < <(shares_together "$sleeping_pid" "$k1_pid")
+
+    start_level 1 "$k1_window"
+    start_level 2 "$k2_window"
+    xdotool mousemove "${rest[@]}"
+    sleep "$settle"
+    { read -r presenting; read -r level1; read -r level2; } < \
+        <(shares_together "$presenting_pid" "$k1_pid" "$k2_pid")
+    for p in "$sleeping_pid" "$presenting_pid" "$k1_pid" "$k2_pid" "$xvfb"; do stop "$p"; done
+
+    menu_ratios+=("$(ratio "$menu" "$sleeping")")
+    level_ratios+=("$(ratio "$level1" "$presenting")")
+    scale_ratios+=("$(ratio "$level2" "$level1")")
+    printf '%-4s %-9s %-11s %-8s %-8s %-8s %-8s %-8s %-8s\n' "$run" "$sleeping" "$presenting" \
+        "$menu" "$level1" "$level2" "${menu_ratios[-1]}" "${level_ratios[-1]}" "${scale_ratios[-1]}"
+done
+
+echo "ratio                      min median max (over $runs runs of ${span} s; load: $(cut -d' ' -f1-3 /proc/loadavg))"
+printf 'idle menu / sleeping floor %s\n' "$(printf '%s\n' "${menu_ratios[@]}" | summary)"
+printf 'level k=1 / presenting     %s\n' "$(printf '%s\n' "${level_ratios[@]}" | summary)"
+printf 'level k=2 / level k=1      %s\n' "$(printf '%s\n' "${scale_ratios[@]}" | summary)"
