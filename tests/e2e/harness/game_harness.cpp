@@ -327,7 +327,11 @@ Image GameHarness::capture() {
 bool GameHarness::screenshot(const std::string& path) { return savePng(capture(), path); }
 
 ExitStatus GameHarness::waitForExit(std::chrono::milliseconds timeout) {
-    return game_.waitForExit(timeout);
+    const ExitStatus status = game_.waitForExit(timeout);
+    if (status.kind == ExitStatus::Kind::Running)
+        std::fprintf(stderr, "the game still runs after %lld ms:\n%s",
+                     static_cast<long long>(timeout.count()), threadReport(game_.pid()).c_str());
+    return status;
 }
 
 bool GameHarness::sawWindowMapped(int width, int height) {

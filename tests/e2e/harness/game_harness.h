@@ -122,6 +122,7 @@ public:
     Image captureWindow();
     bool screenshot(const std::string& path);
 
+    // A game still running at the end of the wait has its threads described on stderr.
     ExitStatus waitForExit(std::chrono::milliseconds timeout = kTimeoutMs);
     // A top-level window of this size was mapped since start, even if gone since.
     bool sawWindowMapped(int width, int height);
