@@ -30,3 +30,17 @@ cpu_share_exact() {
   awk -v used="$((after - before))" -v all="$((end - start))" \
     'BEGIN { printf "%.3f", 100 * used / all }'
 }
+
+# Starts an Xvfb of its own with a screen of $1 (WxH) and waits until it takes clients;
+# sets xvfb_pid and xvfb_display (":N").
+start_xvfb() {
+  local fd_file fd
+  fd_file=$(mktemp)
+  exec {fd}>"$fd_file"
+  Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.1; done
+  xvfb_display=":$(head -1 "$fd_file")"
+  exec {fd}>&-
+  rm -f "$fd_file"
+}

@@ -33,15 +33,10 @@ trap cleanup EXIT
 
 printf '%-6s %-12s %-12s\n' scale "menu %" "level %"
 for k in "${scales[@]}"; do
-    fd_file=$(mktemp)
-    exec {fd}>"$fd_file"
-    Xvfb -displayfd "$fd" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
+    start_xvfb 2560x1600
+    xvfb=$xvfb_pid
     pids+=("$xvfb")
-    for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.1; done
-    display=":$(head -1 "$fd_file")"
-    exec {fd}>&-
-    rm -f "$fd_file"
+    display=$xvfb_display
 
     DISPLAY=$display "$game" --scale "$k" >/dev/null 2>&1 &
     gamepid=$!

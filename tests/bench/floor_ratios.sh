@@ -64,16 +64,10 @@ wait_window() {
 
 # Starts an Xvfb of its own; sets DISPLAY.
 start_display() {
-    local fd_file fd
-    fd_file=$(mktemp)
-    exec {fd}>"$fd_file"
-    Xvfb -displayfd "$fd" -screen 0 2560x1800x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
+    start_xvfb 2560x1800
+    xvfb=$xvfb_pid
     pids+=("$xvfb")
-    for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.1; done
-    export DISPLAY=":$(head -1 "$fd_file")"
-    exec {fd}>&-
-    rm -f "$fd_file"
+    export DISPLAY=$xvfb_display
 }
 
 stop() {
