@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/picturecheck.h"
-#include "draw/plainfile.h"
+#include "files/picturecheck.h"
+#include "files/plainfile.h"
+#include "report/report.h"
 
 namespace {
 
@@ -42,10 +43,9 @@ Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false
     if (!bitmap) {
         bitmap = newCleared(100, 100);
         if (why.empty())
-            std::printf("Could not load %s\n", fileName);
+            say(std::string("Could not load ") + fileName);
         else
-            std::printf("Could not load %s: %s\n", fileName, why.c_str());
-        std::fflush(stdout);
+            say(std::string("Could not load ") + fileName + ": " + why);
         error = true;
     }
 }
@@ -92,8 +92,7 @@ Bitmap::Bitmap(const Bitmap& parent, int x, int y, int w, int h)
     if (p && x >= 0 && y >= 0 && x < p->w && y < p->h && w > 0 && h > 0)
         bitmap = create_sub_bitmap(parent.bitmap, x, y, w, h);
     if (!bitmap) {
-        std::printf("Could not create sub-bitmap\n");
-        std::fflush(stdout);
+        say("Could not create sub-bitmap");
         bitmap = newCleared(10, 10);
         error = true;
     }

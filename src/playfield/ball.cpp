@@ -5,6 +5,7 @@
 
 #include "playfield/funcs.h"
 #include "playfield/landscape.h"
+#include "report/report.h"
 
 namespace {
 // Headings are whole degrees, so a real direction is never this close to 0.
@@ -151,7 +152,7 @@ void Ball::collision(Box* other, const Landscape* walls) {
         setHeading(kFullTurnDegrees - heading);
         break;
     case Side::None:
-        if (inside) std::printf("WHAT THE FUCK\n");
+        if (inside) say("WHAT THE FUCK");
         break;
     }
 

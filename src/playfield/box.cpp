@@ -1,4 +1,5 @@
 #include "playfield/box.h"
+#include "report/report.h"
 
 #include <cstdio>
 
@@ -34,4 +35,4 @@ int Box::getY1() const { return y1; }
 int Box::getX2() const { return x2; }
 int Box::getY2() const { return y2; }
 
-void Box::print() { std::printf("What..\n"); }
+void Box::print() { say("What.."); }

@@ -1,4 +1,5 @@
 #include "playfield/mover.h"
+#include "report/report.h"
 
 #include <cstdio>
 
@@ -43,7 +44,7 @@ int Mover::getYFront() const {
 }
 
 void Mover::loseBox() {
-    std::printf("Lose\n");
+    say("Lose");
     static_cast<void>(box.release());
 }
 

@@ -5,13 +5,6 @@
 
 #include "scores/scorefile.h"
 
-// One entry of the table: a name of at most 255 bytes ended by a zero byte (any
-// bytes, UTF-8 included) and its score.
-struct ScoreRecord {
-    char name[ScoreFile::kNameBytes];
-    std::int32_t score;
-};
-
 // qsort order of ScoreRecord: -1, 0 or 1 as a's score is below, equal to or above b's.
 int scoreCompare(const void* a, const void* b);
 

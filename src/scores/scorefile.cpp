@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "scores/score.h"
+#include "report/report.h"
 
 namespace {
 
@@ -309,13 +309,9 @@ bool ScoreFile::writeInPlace(const std::string& to, const unsigned char* bytes) 
         reportFailure("cannot write " + to + " in place", err);
         return false;
     }
-    static bool told = false;
-    if (!told) {
-        told = true;
-        std::fprintf(stderr,
-                     "%s takes no new file; wrote the high scores into %s in place instead\n",
-                     folderOf(to).c_str(), to.c_str());
-    }
+    tell(shortPath(folderOf(to)) + " takes no new file; wrote the high scores into " +
+             shortPath(to) + " in place instead",
+         "scores in place");
     return true;
 }
 
@@ -331,8 +327,8 @@ bool ScoreFile::keepAside(const std::string& to) {
         if (lstat(kept.c_str(), &st) == 0 || errno != ENOENT) continue;
         if (rename(to.c_str(), kept.c_str()) != 0) return false;
         mustKeep = false;
-        std::fprintf(stderr, "%s could not be read as a high-score table; kept it as %s\n",
-                     to.c_str(), kept.c_str());
+        tell(shortPath(to) + " could not be read as a high-score table; kept it as " +
+             shortPath(kept));
         return true;
     }
     errno = EEXIST;
@@ -340,10 +336,7 @@ bool ScoreFile::keepAside(const std::string& to) {
 }
 
 void ScoreFile::reportFailure(const std::string& what, int errnum) const {
-    if (errnum)
-        std::fprintf(stderr, "Could not save the high scores to %s: %s: %s\n", path.c_str(),
-                     what.c_str(), std::strerror(errnum));
-    else
-        std::fprintf(stderr, "Could not save the high scores to %s: %s\n", path.c_str(),
-                     what.c_str());
+    tell("Could not save the high scores to " + shortPath(path) + ": " + what +
+             (errnum ? std::string(": ") + std::strerror(errnum) : std::string()),
+         "save scores " + path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct ScoreRecord;
@@ -74,4 +75,11 @@ private:
     bool mustKeep;
     // The bytes of the last read, when a plain file was read whole.
     std::string found;
+};
+
+// One entry of the table: a name of at most 255 bytes ended by a zero byte (any
+// bytes, UTF-8 included) and its score.
+struct ScoreRecord {
+    char name[ScoreFile::kNameBytes];
+    std::int32_t score;
 };

@@ -6,21 +6,21 @@
 #include "shell/level.h"
 #include "shell/menu.h"
 #include "shell/nameentry.h"
-#include "shell/paths.h"
-#include "shell/waiting.h"
+#include "files/paths.h"
+#include "platform/inputsource.h"
 
 namespace {
 constexpr int kStartLives = 3;
 
-void playOneGame(Sounds& sounds) {
+void playOneGame(Controls& controls) {
     Player player(kStartLives);
     bool over = false;
-    while (!over) over = finishLevel(player, playGame(&player, sounds));
+    while (!over) over = finishLevel(player, playGame(&player, controls));
     // The table is written back whole when it goes, also when the window was closed.
     Highscore table(scoreFileMade().c_str());
     if (closeRequested() || !table.eligible(player.getScore())) return;
     // A window closed during name entry keeps the score with the name typed so far.
-    const std::string name = enterName(&player, sounds);
+    const std::string name = enterName(&player, controls);
     table.addScore(name.c_str(), player.getScore());
 }
 }  // namespace
@@ -31,10 +31,10 @@ bool finishLevel(Player& player, int result) {
     return player.getLives() <= 0 || result != 0;
 }
 
-void runGames(Sounds& sounds) {
+void runGames(Controls& controls) {
     int choice = 1;
     while (choice != 0 && !closeRequested()) {
-        choice = do_menu(sounds);
-        if (choice == 1) playOneGame(sounds);
+        choice = do_menu(controls);
+        if (choice == 1) playOneGame(controls);
     }
 }

@@ -5,21 +5,23 @@
 #include <memory>
 
 #include "draw/bitmap.h"
+#include "draw/font.h"
 #include "draw/layout.h"
-#include "draw/mouse.h"
-#include "draw/presenter.h"
+#include "files/paths.h"
+#include "input/keymap.h"
+#include "input/mouse.h"
+#include "platform/clock.h"
+#include "platform/pointer.h"
+#include "platform/waiting.h"
+#include "platform/window.h"
 #include "playfield/game.h"
 #include "shell/banner.h"
 #include "shell/insults.h"
-#include "shell/levelkeys.h"
 #include "shell/pause.h"
-#include "shell/paths.h"
 #include "shell/pictures.h"
 #include "shell/retry.h"
 #include "shell/soundnote.h"
-#include "shell/startup.h"
 #include "shell/status.h"
-#include "shell/waiting.h"
 
 namespace {
 constexpr int kStepsPerTick = 5;
@@ -32,19 +34,61 @@ constexpr int kClockSecondsPerLevel = 25;
 constexpr int kBannerXPx = 100;
 constexpr int kBannerYPx = 100;
 
-// Puts the library's pointer picture of before the level back when the level's
-// objects go; made after the Mouse, it acts before the Mouse frees the picture in use.
+// Puts the pointer picture of before the level back when the level's objects go; made
+// after the Mouse, it acts before the Mouse frees the picture in use.
 class PointerRestore {
 public:
-    explicit PointerRestore(BITMAP* before) : saved(before) {}
+    explicit PointerRestore(PointerPort& port) : port(port), saved(port.shownPicture()) {}
     ~PointerRestore() { restore(); }
     PointerRestore(const PointerRestore&) = delete;
     PointerRestore& operator=(const PointerRestore&) = delete;
-    void restore() { set_mouse_sprite(saved); }
+    void restore() { port.showPicture(saved); }
 
 private:
+    PointerPort& port;
     BITMAP* saved;
 };
+
+// What the player asked of the level since the last look.
+struct LevelAsks {
+    bool pause = false;
+    bool giveUp = false;
+};
+
+// A key in a level: the arrows move the pointer by one cell, Space and Tab press at
+// the pointer as the buttons do, P and Pause pause, Escape gives up.
+void levelKey(int scancode, Mouse& mouse, WindowPointer& pointer, LevelAsks& asks) {
+    constexpr int cell = Game::kCellPx;
+    if (isGiveUpKey(scancode)) asks.giveUp = true;
+    switch (levelKeyOf(scancode)) {
+        case LevelKey::Left: pointer.moveBy(-cell, 0); break;
+        case LevelKey::Right: pointer.moveBy(cell, 0); break;
+        case LevelKey::Up: pointer.moveBy(0, -cell); break;
+        case LevelKey::Down: pointer.moveBy(0, cell); break;
+        case LevelKey::Wall:
+            mouse.pressAt(Mouse::kLeftPress, pointer.frameX(), pointer.frameY());
+            break;
+        case LevelKey::Turn:
+            mouse.pressAt(Mouse::kRightPress, pointer.frameX(), pointer.frameY());
+            break;
+        case LevelKey::Pause: asks.pause = true; break;
+        case LevelKey::None: break;
+    }
+}
+
+// Takes the queued input into the level: presses go to the Mouse at their click point,
+// keys as levelKey says. Stops after a pause or give-up, leaving later input queued.
+void readLevelInput(Controls& controls, Mouse& mouse, WindowPointer& pointer, LevelAsks& asks) {
+    InputEvent e;
+    while (!asks.pause && !asks.giveUp && controls.next(&e)) {
+        switch (e.kind) {
+            case InputEvent::Kind::Press: mouse.pressAt(e.button, e.x, e.y); break;
+            case InputEvent::Kind::Key: levelKey(e.scancode, mouse, pointer, asks); break;
+            case InputEvent::Kind::FocusLost: asks.pause = true; break;
+            case InputEvent::Kind::Close: asks.giveUp = true; break;
+        }
+    }
+}
 
 std::unique_ptr<Game> buildLevel(int level) {
     return firstWithoutError<Game>(
@@ -73,7 +117,8 @@ void playStepSounds(const GameEvents& events, Sounds& sounds) {
     if (events.halvesBroken) sounds.play(Sfx::LifeLost);
 }
 
-void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
+void showBanner(const char* text, Bitmap& screenSurface, Controls& controls) {
+    Sounds& sounds = controls.sound();
     ScreenNote note;
     int ramp[kRampColors];
     buildBannerRamp(ramp);
@@ -86,7 +131,7 @@ void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
         present();
         position = (position + 2) % kRampColors;
         if (!waitUntil([&] {
-                sounds.pollMuteKey();
+                controls.dropAll();
                 note.update(sounds, screenSurface);
                 return speed_counter != lastTick;
             }))
@@ -96,15 +141,16 @@ void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
 }
 }  // namespace
 
-int playGame(Player* player, Sounds& sounds) {
+int playGame(Player* player, Controls& controls) {
+    Sounds& sounds = controls.sound();
     if (ustricmp(getPicture(), "") == 0) return 1;
     std::unique_ptr<Game> game = buildLevel(player->getLevel());
     if (!game) return 1;
     const int insultCount = countInsults(insults);
 
-    BITMAP* const pointerBefore = mouse_sprite;
-    Mouse mouse(gamePaths().dataFile("mice"));
-    PointerRestore pointer(pointerBefore);
+    WindowPointer pointer;
+    PointerRestore pointerBack(pointer);
+    Mouse mouse(gamePaths().dataFile("mice"), &pointer);
     Bitmap backBuffer(kScreenWidthPx, kScreenHeightPx);
     Bitmap& screenSurface = screenFrame();
     Bitmap playfield(backBuffer, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx,
@@ -117,29 +163,26 @@ int playGame(Player* player, Sounds& sounds) {
     speed_counter = 0;
     time_left = kClockSecondsPerLevel * (player->getLevel() + 1);
     // Keys typed, presses made and focus lost before the level count for nothing in it.
-    clear_keybuf();
-    mouse.forgetEarlierPresses();
-    takeFocusLost();
+    controls.dropAll();
 
     bool done = false;
-    bool pauseAsked = false;
+    LevelAsks asks;
     while (!done) {
-        if (key[KEY_ESC] || closeRequested()) return 1;
-        if (pauseAsked || takeFocusLost()) {
+        if (asks.giveUp || closeRequested()) return 1;
+        if (asks.pause) {
             game->Draw(&playfield);
             drawExtra(player, backBuffer, game->percentFilled());
             // Only the grid is dimmed: the status line below it stays readable.
             const Landscape* grid = game->getLandscape();
             Bitmap gridView(playfield, 0, 0, grid->getWidth(), grid->getHeight());
-            if (!holdPaused(mouse, backBuffer, gridView, background)) return 1;
-            pauseAsked = false;
+            if (!holdPaused(controls, backBuffer, gridView, background)) return 1;
+            asks.pause = false;
             continue;
         }
         const bool insultShown = overlay.countdown >= 0;
         tryStartInsult(overlay, insultCount, game_font);
         if (!insultShown && overlay.countdown >= 0) sounds.play(Sfx::Insult);
         while (speed_counter > 0) {
-            mouse.update();
             for (int step = 0; step < kStepsPerTick; ++step)
                 if (game->runGame(&mouse, kPlayfieldXPx, kPlayfieldYPx)) player->incLives(-1);
             --speed_counter;
@@ -156,19 +199,17 @@ int playGame(Player* player, Sounds& sounds) {
         showComposed(backBuffer, background);
 
         waitUntil([&] {
-            mouse.update();
-            sounds.pollMuteKey();
-            pauseAsked = pauseAsked || readLevelKeys(mouse, Game::kCellPx);
-            return speed_counter != 0 || pauseAsked;
+            readLevelInput(controls, mouse, pointer, asks);
+            return speed_counter != 0 || asks.pause || asks.giveUp;
         });
     }
 
-    pointer.restore();
+    pointerBack.restore();
     showPointer(false);
     const LevelResult result =
         levelResult(player->getLives(), game->percentFilled(), time_left.load());
     player->incScore(result.bonus);
     sounds.play(player->getLives() == 0 ? Sfx::GameLost : Sfx::LevelWon);
-    showBanner(result.text.c_str(), screenSurface, sounds);
+    showBanner(result.text.c_str(), screenSurface, controls);
     return 0;
 }

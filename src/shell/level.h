@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scores/player.h"
-#include "shell/sound.h"
+#include "shell/controls.h"
 
 // Plays one level for the player: as many balls as its level number, a random
 // background picture, 25 + 25 * level seconds on the clock. Takes a life for every
@@ -9,4 +9,4 @@
 // left to the score. Returns 0 when the level ended (filled above 79 per cent or no
 // lives left), 1 when it was abandoned: Escape, no usable picture, or the window
 // closed. Plays the level's sounds; M mutes.
-int playGame(Player* player, Sounds& sounds);
+int playGame(Player* player, Controls& controls);

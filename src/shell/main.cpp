@@ -1,27 +1,32 @@
-#include "draw/presenter.h"
-#include "shell/flow.h"
-#include "shell/fullscreen.h"
-#include "shell/identity.h"
-#include "shell/options.h"
-#include "shell/paths.h"
-#include "shell/quitting.h"
-#include "shell/sound.h"
-#include "shell/soundsetting.h"
-#include "shell/startup.h"
-#include "shell/waiting.h"
-
 #include <allegro.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+
+#include "draw/font.h"
+#include "files/paths.h"
+#include "files/settings.h"
+#include "platform/fullscreen.h"
+#include "platform/inputsource.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "report/report.h"
+#include "shell/controls.h"
+#include "shell/flow.h"
+#include "shell/options.h"
+#include "shell/sound.h"
+
+namespace {
+// The window could not be opened again: the game ended early, its scores kept.
+constexpr int kWindowLostStatus = 1;
+}  // namespace
 
 int main(int argc, char** argv) {
     // Answered before the library starts, so no window opens for them.
     const ParsedOptions parsed = parseOptions(argc, argv);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "enclose: %s\n%s", parsed.error.c_str(), usageText().c_str());
+        tell(parsed.error);
+        std::fputs(usageText().c_str(), stderr);
         return 2;
     }
     if (parsed.options.help || parsed.options.version) {
@@ -29,40 +34,46 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    nameWindow();
-    if (!init(parsed.options)) {
-        // With no display at all the library gives no reason of its own.
-        std::fprintf(stderr, "enclose: cannot open the 640x480 16-bit window: %s\n",
-                     allegro_error[0] ? allegro_error : "no display could be reached");
+    SettingsFile settingsFile(configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    Settings settings = settingsFile.load();
+    if (parsed.options.scale != 0 && settings.scale != parsed.options.scale) {
+        settings.scale = parsed.options.scale;
+        settingsFile.save(settings);
+    }
+
+    std::string why;
+    if (!startSystem({parsed.options.scale, settings.scale}, &why)) {
+        tell("cannot open the 640x480 16-bit window: " + why);
         return 1;
     }
-    showWindowIcon();
-    installCloseButton();
-    installFocusWatch();
-    installInputWatch();
-    installQuitSignals();
-    installDisplayLossHandler();
-    std::printf("Loading data\n");
-    std::fflush(stdout);
+    say("Loading data");
 
     DATAFILE* data = loadFontDatafile(gamePaths().dataFile(kFontDatafile).c_str());
     FONT* loaded = fontFromDatafile(data);
     game_font = loaded ? loaded : font;
 
     {
-        Sounds sounds(parsed.options.mute,
-                      soundSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
-        watchFullScreenKey();
-        if (parsed.options.fullscreen) requestFullScreenToggle();
+        Sounds sounds(parsed.options.mute || settings.soundOff, [&](bool off) {
+            settings.soundOff = off;
+            settingsFile.save(settings);
+        });
+        Controls controls(sounds);
+        if (parsed.options.fullscreen || settings.fullScreen) requestFullScreenToggle();
         serviceDisplayRequests();
-        runGames(sounds);
+        const bool startedFullScreen = isFullScreen();
+        runGames(controls);
+        // Only a switch the player made with F11 is remembered, not --fullscreen.
+        if (isFullScreen() != startedFullScreen && !windowLost()) {
+            settings.fullScreen = isFullScreen();
+            settingsFile.save(settings);
+        }
     }
 
     if (data) unload_datafile(data);
     game_font = font;
+    if (windowLost()) return kWindowLostStatus;
     endPresentation();
-    std::printf("Exiting normally\n");
-    std::fflush(stdout);
+    say("Exiting normally");
     return 0;
 }
 END_OF_MAIN()

@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "draw/bitmap.h"
-#include "draw/layout.h"
 #include "draw/button.h"
-#include "draw/presenter.h"
-#include "draw/pressqueue.h"
+#include "draw/font.h"
+#include "draw/layout.h"
+#include "files/paths.h"
+#include "input/keymap.h"
+#include "platform/pointer.h"
+#include "platform/waiting.h"
+#include "platform/window.h"
 #include "scores/score.h"
 #include "shell/soundnote.h"
-#include "shell/paths.h"
-#include "shell/startup.h"
 #include "shell/toptentexts.h"
-#include "shell/waiting.h"
 
 namespace {
 constexpr int kNoChoice = -1;
@@ -22,31 +23,24 @@ constexpr int kButtonXPx = 100;
 constexpr int kNewGameYPx = 100;
 constexpr int kQuitYPx = 150;
 
-// Up and Down put the pointer on the upper or the lower button, where it lights up;
-// true when Enter was typed.
-bool readMenuKeys(const Button& upper, const Button& lower) {
-    bool enter = false;
-    while (keypressed()) {
-        const int scancode = readkey() >> 8;
-        if (scancode == KEY_UP || scancode == KEY_DOWN) {
-            const Button& chosen = scancode == KEY_UP ? upper : lower;
-            position_mouse(windowPointX(chosen.cornerX()), windowPointY(chosen.cornerY()));
-        }
-        enter = enter || scancode == KEY_ENTER || scancode == KEY_ENTER_PAD;
-    }
-    return enter;
-}
-
-// Takes the presses reported since the last call: the choice of the first left press
-// that went down over a button, kNoChoice when none did.
-int choiceOfPresses(const Button& newGame, const Button& quit) {
+// Takes the input since the last call: Up and Down put the pointer on the upper or the
+// lower button, where it lights up; the choice of the first left press that went down
+// over a button, kNoChoice when none did. enter is set when Enter was typed.
+int readMenuInput(Controls& controls, WindowPointer& pointer, const Button& newGame,
+                  const Button& quit, bool* enter) {
     int choice = kNoChoice;
-    for (WindowPress p; libraryPresses().take(&p);) {
-        const int x = framePointX(p.x);
-        const int y = framePointY(p.y);
-        if (choice != kNoChoice || p.button != kPressLeft) continue;
-        if (newGame.contains(x, y)) choice = 1;
-        if (quit.contains(x, y)) choice = 0;
+    InputEvent e;
+    while (controls.next(&e)) {
+        if (e.kind == InputEvent::Kind::Key) {
+            const MenuKey key = menuKeyOf(e.scancode);
+            if (key == MenuKey::Upper) pointer.moveTo(newGame.cornerX(), newGame.cornerY());
+            if (key == MenuKey::Lower) pointer.moveTo(quit.cornerX(), quit.cornerY());
+            *enter = *enter || key == MenuKey::Choose;
+        }
+        const bool leftPress = e.kind == InputEvent::Kind::Press && e.button == InputEvent::kLeft;
+        if (!leftPress || choice != kNoChoice) continue;
+        if (newGame.contains(e.x, e.y)) choice = 1;
+        if (quit.contains(e.x, e.y)) choice = 0;
     }
     return choice;
 }
@@ -59,7 +53,9 @@ std::vector<ScoreRow> tableRows(Highscore& table) {
 }
 }  // namespace
 
-int do_menu(Sounds& sounds) {
+int do_menu(Controls& controls) {
+    Sounds& sounds = controls.sound();
+    WindowPointer pointer;
     showPointer(false);
     Bitmap& screenSurface = screenFrame();
     Bitmap work(kScreenWidthPx, kScreenHeightPx);
@@ -73,9 +69,8 @@ int do_menu(Sounds& sounds) {
     work.Blit(0, 0, &screenSurface);
     present();
     showPointer(true);
-    clear_keybuf();
-    // Presses made before the menu showed choose nothing.
-    libraryPresses().clear();
+    // Keys and presses made before the menu showed choose nothing.
+    controls.dropAll();
 
     int choice = kNoChoice;
     bool redraw = true;
@@ -83,7 +78,8 @@ int do_menu(Sounds& sounds) {
     bool quitLit = false;
     ScreenNote note;
     waitUntil([&] {
-        sounds.pollMuteKey();
+        bool enter = false;
+        const int pressed = readMenuInput(controls, pointer, newGame, quit, &enter);
         note.update(sounds, screenSurface);
         // The library draws the pointer onto the screen and puts back what it covered
         // when it moves: a caption redrawn under it would keep pixels of its old look.
@@ -95,22 +91,20 @@ int do_menu(Sounds& sounds) {
             present();
             redraw = false;
         }
-        const bool enter = readMenuKeys(newGame, quit);
-        const int pressed = choiceOfPresses(newGame, quit);
-        const int x = framePointX(mouse_x);
-        const int y = framePointY(mouse_y);
+        const int x = pointer.frameX();
+        const int y = pointer.frameY();
         const bool onNewGame = newGame.Selected(x, y);
         redraw = onNewGame != newGameLit;
         if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
         newGameLit = onNewGame;
-        if (onNewGame && ((mouse_b & 1) || enter)) {
+        if (onNewGame && enter) {
             choice = 1;
         } else {
             const bool onQuit = quit.Selected(x, y);
             redraw = redraw || onQuit != quitLit;
             if (onQuit && !quitLit) sounds.play(Sfx::ButtonLit);
             quitLit = onQuit;
-            if (onQuit && ((mouse_b & 1) || enter)) choice = 0;
+            if (onQuit && enter) choice = 0;
         }
         if (choice == kNoChoice) choice = pressed;
         if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);

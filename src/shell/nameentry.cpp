@@ -3,12 +3,12 @@
 #include <allegro.h>
 
 #include "draw/bitmap.h"
+#include "draw/font.h"
 #include "draw/layout.h"
-#include "draw/presenter.h"
+#include "input/namekeys.h"
+#include "platform/waiting.h"
+#include "platform/window.h"
 #include "shell/fittext.h"
-#include "shell/namekeys.h"
-#include "shell/startup.h"
-#include "shell/waiting.h"
 
 namespace {
 constexpr int kLeftPx = 50;
@@ -22,7 +22,8 @@ std::string promptLine(const std::string& name) {
 }
 }  // namespace
 
-std::string enterName(Player* player, Sounds& sounds) {
+std::string enterName(Player* player, Controls& controls) {
+    Sounds& sounds = controls.sound();
     Bitmap& screenSurface = screenFrame();
     const int background = Bitmap::makeColor(kBackgroundRgb);
     const int white = Bitmap::makeColor(kWhiteRgb);
@@ -36,16 +37,20 @@ std::string enterName(Player* player, Sounds& sounds) {
     screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s", kPrompt);
     unhidePointer();
     present();
-    clear_keybuf();
+    controls.dropAll(true);
 
     std::string name;
     bool done = false;
-    while (!done && waitUntil([] { return keypressed() != 0; })) {
-        int scancode = 0;
-        const int character = ureadkey(&scancode);
+    InputEvent key{};
+    const auto keyTyped = [&] {
+        while (controls.next(&key, true))
+            if (key.kind == InputEvent::Kind::Key) return true;
+        return false;
+    };
+    while (!done && waitUntil(keyTyped)) {
         const std::string oldLine = promptLine(name);
         const std::string before = name;
-        done = applyNameKey(name, scancode, character);
+        done = applyNameKey(name, key.scancode, key.character);
         if (done) {
             sounds.play(Sfx::Enter);
         } else if (name != before) {
@@ -63,7 +68,5 @@ std::string enterName(Player* player, Sounds& sounds) {
         unhidePointer();
         present();
     }
-    // The name's M's are letters, not presses for the next screen's mute key.
-    sounds.forgetMuteKey();
     return name;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "draw/presenter.h"
+#include "draw/scaling.h"
 
 namespace {
 const std::vector<OptionRow> kOptionRows = {
@@ -11,16 +11,18 @@ const std::vector<OptionRow> kOptionRows = {
      [](Options& o, const char*) { return o.help = true; }},
     {"--version", nullptr, "show the version and exit",
      [](Options& o, const char*) { return o.version = true; }},
-    {"--scale", "N", "show each game pixel N by N, N from 1 to 4\n"
-     "                  (default: the largest whose window fits the desktop)",
+    {"--scale", "N", "show each game pixel N by N, N from 1 to 4, from now on\n"
+     "                  (default: the last chosen, or the largest whose window\n"
+     "                  fits the desktop)",
      [](Options& o, const char* v) {
          if (v[0] < '1' || v[0] > '0' + kMaxFrameScale || v[1] != '\0') return false;
          o.scale = v[0] - '0';
          return true;
      }},
-    {"--mute", nullptr, "start with the sound off",
+    {"--mute", nullptr, "start with the sound off, for this run",
      [](Options& o, const char*) { return o.mute = true; }},
-    {"--fullscreen", nullptr, "start full screen (F11 switches)",
+    {"--fullscreen", nullptr, "start full screen, for this run (F11 switches and\n"
+     "                  is remembered)",
      [](Options& o, const char*) { return o.fullscreen = true; }},
 };
 
@@ -56,8 +58,8 @@ constexpr const char* kUsageTail =
     "                                    (default ~/.local/share/enclose/score.kvd)\n"
     "  $XDG_DATA_HOME/enclose/pics/      the player's own pictures (.png .tga .bmp\n"
     "                                    .pcx .lbm), chosen along with the game's own\n"
-    "  $XDG_CONFIG_HOME/enclose/sound    whether the sound is on or off\n"
-    "                                    (default ~/.config/enclose/sound)\n"
+    "  $XDG_CONFIG_HOME/enclose/settings the sound, the scale and full screen as last\n"
+    "                                    chosen (default ~/.config/enclose/settings)\n"
     "Run from its source folder, the game reads ./pics and ./mice and keeps\n"
     "./score.kvd.\n";
 

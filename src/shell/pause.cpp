@@ -2,10 +2,11 @@
 
 #include <allegro.h>
 
-#include "draw/presenter.h"
-#include "shell/levelkeys.h"
-#include "shell/startup.h"
-#include "shell/waiting.h"
+#include "draw/font.h"
+#include "input/keymap.h"
+#include "platform/clock.h"
+#include "platform/waiting.h"
+#include "platform/window.h"
 
 namespace {
 constexpr int kDimOpacity = 160;
@@ -24,29 +25,38 @@ void printCentred(Bitmap& target, int y, const char* text) {
     target.printf(x, y, Bitmap::makeColor(255, 255, 255), game_font, "%s", text);
 }
 
-// A key that ends the pause; the keys typed before it are dropped.
-bool pauseKeyTyped() {
-    while (keypressed())
-        if (levelKeyOf(readkey() >> 8) == LevelKey::Pause) return true;
-    return false;
+enum class PauseEnd { None, GoOn, GiveUp };
+
+// What the input since the last look asks: going on (P, Pause, a left click) or giving
+// up (Escape, the close button); everything before it is dropped.
+PauseEnd pauseEndAsked(Controls& controls) {
+    InputEvent e;
+    while (controls.next(&e)) {
+        if (e.kind == InputEvent::Kind::Close) return PauseEnd::GiveUp;
+        if (e.kind == InputEvent::Kind::Press && e.button == InputEvent::kLeft)
+            return PauseEnd::GoOn;
+        if (e.kind != InputEvent::Kind::Key) continue;
+        if (isGiveUpKey(e.scancode)) return PauseEnd::GiveUp;
+        if (levelKeyOf(e.scancode) == LevelKey::Pause) return PauseEnd::GoOn;
+    }
+    return PauseEnd::None;
 }
 }  // namespace
 
-bool holdPaused(Mouse& mouse, Bitmap& composed, Bitmap& playfield, int background) {
+bool holdPaused(Controls& controls, Bitmap& composed, Bitmap& playfield, int background) {
     time_stopped = true;
     dim(playfield);
     const int middle = playfield.getHeight() / 2;
     printCentred(playfield, middle - text_height(game_font), kTitle);
     printCentred(playfield, middle + text_height(game_font) / 2, kHowToGoOn);
     showComposed(composed, background);
-    takeFocusLost();
 
-    bool escaped = false;
+    PauseEnd end = PauseEnd::None;
     waitUntil([&] {
-        escaped = key[KEY_ESC];
-        return escaped || pauseKeyTyped() || mouse.swallow() == Mouse::kLeftPress;
+        end = pauseEndAsked(controls);
+        return end != PauseEnd::None;
     });
     time_stopped = false;
     speed_counter = 0;
-    return !escaped && !closeRequested();
+    return end == PauseEnd::GoOn && !closeRequested();
 }

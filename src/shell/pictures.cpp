@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "playfield/funcs.h"
-#include "shell/paths.h"
+#include "files/paths.h"
 
 namespace {
 constexpr int kPathBytes = 512;

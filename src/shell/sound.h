@@ -4,24 +4,16 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 
-// The game's sound effects, played through the library's digital sound.
+#include "sound_list.h"
+
+// The game's sound effects, one per line of the build's sound list.
 enum class Sfx {
-    WallStarts,
-    HalfSolid,
-    LifeLost,
-    LevelWon,
-    GameLost,
-    Insult,
-    ButtonLit,
-    ButtonPressed,
-    KeyTyped,
-    Enter,
-    Fill1,
-    Fill2,
-    Fill3,
-    Fill4,
+#define ENCLOSE_SOUND(name, file) name,
+    ENCLOSE_SOUNDS(ENCLOSE_SOUND)
+#undef ENCLOSE_SOUND
     Count
 };
 
@@ -32,15 +24,13 @@ std::string sfxPath(Sfx effect);
 // a larger share gives a longer, higher one.
 Sfx fillSfx(double share);
 
-// Starts the library's sound, loads the effects and keeps the player's choice of sound
-// on or off. Without a sound device, or with a file missing, the game goes on silent
-// (that effect silent) after one line on stderr. The library must be started and the
-// keyboard installed.
+// Starts the sound device, loads the effects and keeps the player's choice of sound on
+// or off. Without a sound device, or with a file missing, the game goes on silent (that
+// effect silent) after one line on stderr. The library must be started.
 class Sounds {
 public:
-    // startOff: begin muted whatever was saved (for this run only). settingPath: where
-    // the choice is read and saved; empty to keep it for this run only.
-    Sounds(bool startOff, std::string settingPath);
+    // startOff: begin muted. remember: told each new choice of the player (may be empty).
+    explicit Sounds(bool startOff, std::function<void(bool off)> remember = {});
     Sounds(const Sounds&) = delete;
     Sounds& operator=(const Sounds&) = delete;
     ~Sounds();
@@ -48,12 +38,11 @@ public:
     // Starts the effect at once, over any already playing; nothing when muted.
     void play(Sfx effect);
     bool off() const { return muted; }
+    // Leaves every effect silent from now on, whatever the player chooses.
+    void silence() { silenced = true; }
 
-    // Call on every frame of a screen where M mutes: for each press of M since the last
-    // call, flips the sound; then saves the choice and shows the note. True after a press.
-    bool pollMuteKey();
-    // Drops the presses of M so far, for a screen where M is no mute key.
-    void forgetMuteKey();
+    // The player pressed M: flips the sound, remembers the choice and shows the note.
+    void switchMute();
     // "Sound off" or "Sound on" for a moment after M, else null.
     const char* note() const;
 
@@ -61,6 +50,7 @@ private:
     std::array<SAMPLE*, static_cast<size_t>(Sfx::Count)> samples{};
     bool installed = false;
     bool muted = false;
-    std::string settingPath;
+    bool silenced = false;
+    std::function<void(bool)> remember;
     std::chrono::steady_clock::time_point noteUntil{};
 };

@@ -2,9 +2,9 @@
 
 #include <allegro.h>
 
+#include "draw/font.h"
 #include "draw/layout.h"
-#include "draw/presenter.h"
-#include "shell/startup.h"
+#include "platform/window.h"
 
 namespace {
 constexpr int kNoteXPx = 180;

@@ -1,6 +1,7 @@
 #include "shell/status.h"
 
-#include "shell/startup.h"
+#include "draw/font.h"
+#include "platform/clock.h"
 #include "shell/statustexts.h"
 
 void drawExtra(Player* player, Bitmap& backBuffer, int percent) {

@@ -5,7 +5,7 @@
 #include "draw/bitmap.h"
 #include "draw/layout.h"
 #include "shell/fittext.h"
-#include "shell/startup.h"
+#include "draw/font.h"
 
 namespace {
 constexpr int kTableXPx = 300;

@@ -97,7 +97,7 @@ bool writeWindowIconSource(const std::string& path) {
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return false;
     std::fprintf(out, "// Made by make_icons: the window icon as _NET_WM_ICON data.\n"
-                      "#include \"shell/windowicon.h\"\n\n"
+                      "#include \"platform/windowicon.h\"\n\n"
                       "const unsigned long kWindowIcon[] = {\n");
     size_t longs = 0;
     for (int size : kWindowSizesPx) {

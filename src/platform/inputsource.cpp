@@ -1,0 +1,105 @@
+#include "platform/inputsource.h"
+
+#include <allegro.h>
+
+#include <atomic>
+
+#include "input/eventqueue.h"
+#include "input/keymap.h"
+#include "platform/wake.h"
+#include "platform/window.h"
+
+namespace {
+// Written by the library's input thread (the hooks below run there) or a signal handler,
+// read by the main thread. This game builds for Linux only, where the library needs no
+// memory locked for its callbacks.
+InputQueue queue;
+std::atomic<bool> close_asked{false};
+std::atomic<int> toggles{0};
+std::atomic<bool> f11_down{false};
+// Focus losses written before this place were dropped; main thread only.
+unsigned focus_losses_from = 0;
+bool close_told = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "set from signal handlers");
+
+// Press and release of every key, by scancode: only F11 is watched here, so that a key
+// held down and repeating switches once.
+void keyChanged(int scancode) {
+    if (isFullScreenKey(scancode & 0x7F)) {
+        const bool down = !(scancode & 0x80);
+        if (down && !f11_down.exchange(true)) toggles.fetch_add(1, std::memory_order_relaxed);
+        if (!down) f11_down.store(false);
+    }
+    wakeWaiters();
+}
+
+// Every key press with its character, as the library would buffer it: queued here
+// instead, so that nothing reads the library's key buffer.
+int keyTyped(int character, int* scancode) {
+    if (!isFullScreenKey(*scancode)) queue.push(InputEvent::key(*scancode, character));
+    wakeWaiters();
+    *scancode = 0;
+    return 0;
+}
+
+void pointerChanged(int flags) {
+    int wentDown = 0;
+    if (flags & MOUSE_FLAG_LEFT_DOWN) wentDown |= InputQueue::kLeftBit;
+    if (flags & MOUSE_FLAG_RIGHT_DOWN) wentDown |= InputQueue::kRightBit;
+    // The library sets mouse_b and the position before it calls us.
+    if (wentDown) queue.record(wentDown, mouse_b, mouse_x, mouse_y);
+    wakeWaiters();
+}
+
+void closeButtonPressed() { requestClose(); }
+
+void focusLost() {
+    queue.push(InputEvent::of(InputEvent::Kind::FocusLost));
+    wakeWaiters();
+}
+}  // namespace
+
+void installInput() {
+    keyboard_lowlevel_callback = keyChanged;
+    keyboard_ucallback = keyTyped;
+    mouse_callback = pointerChanged;
+    set_close_button_callback(closeButtonPressed);
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_display_switch_callback(SWITCH_OUT, focusLost);
+}
+
+bool nextInput(InputEvent* event) {
+    if (close_asked.load() && !close_told) {
+        close_told = true;
+        *event = InputEvent::of(InputEvent::Kind::Close);
+        return true;
+    }
+    unsigned index = 0;
+    while (queue.take(event, &index)) {
+        // The places wrap around: compared by their distance.
+        if (event->kind == InputEvent::Kind::FocusLost &&
+            static_cast<int>(index - focus_losses_from) < 0)
+            continue;
+        if (event->kind == InputEvent::Kind::Press) {
+            event->x = framePointX(event->x);
+            event->y = framePointY(event->y);
+        }
+        return true;
+    }
+    return false;
+}
+
+void dropInputs() { queue.clear(); }
+
+void dropFocusLosses() { focus_losses_from = queue.nextIndex(); }
+
+bool closeRequested() { return close_asked.load(); }
+
+void requestClose() {
+    close_asked.store(true);
+    wakeWaiters();
+}
+
+int takeFullScreenToggles() { return toggles.exchange(0, std::memory_order_relaxed); }
+
+void requestFullScreenToggle() { toggles.fetch_add(1, std::memory_order_relaxed); }

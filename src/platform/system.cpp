@@ -1,0 +1,66 @@
+#include "platform/system.h"
+
+#include <allegro.h>
+#include <jpgalleg.h>
+#include <loadpng.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "draw/layout.h"
+#include "draw/scaling.h"
+#include "platform/clock.h"
+#include "platform/identity.h"
+#include "platform/inputsource.h"
+#include "platform/signals.h"
+#include "platform/window.h"
+
+namespace {
+int opened_scale = 1;
+
+int desktopFit() {
+    int desktopW = 0;
+    int desktopH = 0;
+    if (get_desktop_resolution(&desktopW, &desktopH) != 0) desktopW = desktopH = 0;
+    return fittingScale(kScreenWidthPx, kScreenHeightPx, desktopW, desktopH);
+}
+}  // namespace
+
+bool startSystem(const WindowChoice& choice, std::string* why) {
+    nameWindow();
+    if (allegro_init() != 0) {
+        *why = allegro_error[0] ? allegro_error : "the library did not start";
+        return false;
+    }
+    titleWindow();
+    jpgalleg_init();
+    loadpng_init();
+    install_timer();
+    install_keyboard();
+    install_mouse();
+    set_color_depth(16);
+    int scale = choice.asked;
+    if (scale == 0)
+        scale = choice.remembered ? std::min(choice.remembered, desktopFit()) : desktopFit();
+    if (scale > 1 && set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenWidthPx * scale,
+                                  kScreenHeightPx * scale, 0, 0) != 0)
+        scale = 1;
+    if (scale == 1 &&
+        set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenWidthPx, kScreenHeightPx, 0, 0) != 0) {
+        // With no display at all the library gives no reason of its own.
+        *why = allegro_error[0] ? allegro_error : "no display could be reached";
+        return false;
+    }
+    opened_scale = scale;
+    setFrameLayout({scale, 0, 0}, kScreenWidthPx, kScreenHeightPx);
+    showWindowIcon();
+    installInput();
+    installQuitSignals();
+    installDisplayLossHandler();
+    installClocks();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    return true;
+}
+
+int openedScale() { return opened_scale; }

@@ -1,0 +1,238 @@
+#include "platform/window.h"
+
+#include <allegro/internal/aintern.h>
+
+#include "draw/scaling.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+FrameLayout layout{1, 0, 0};
+// Above scale 1: the frame the screens draw on, and its enlarged picture without the
+// pointer, kept so that a moving pointer can be drawn without enlarging the frame again.
+std::unique_ptr<Bitmap> frame;
+std::unique_ptr<Bitmap> windowPicture;
+// What screenFrame() hands out: wraps the library's screen or the frame.
+std::unique_ptr<Bitmap> surface;
+bool pointerShown = false;
+struct PointerMark {
+    bool drawn;
+    int x, y, w, h;
+    BITMAP* picture;
+};
+PointerMark lastPointer{false, 0, 0, 0, 0, nullptr};
+
+// The frame is drawn in memory and placed by present(), rather than on the screen.
+bool scaled() { return layout.scale > 1 || layout.originX != 0 || layout.originY != 0; }
+
+// Points the surface at what the screens must draw on now.
+void aimSurface() {
+    BITMAP* target = scaled() ? frame->getBitmap() : screen;
+    if (!surface)
+        surface = std::make_unique<Bitmap>(target);
+    else
+        surface->rewrap(target);
+}
+
+// The frame as the window shows it, to find what changed since.
+std::unique_ptr<Bitmap> shownFrame;
+// At scale 1: a screen drew on the window itself since the last composed frame went
+// there, so shownFrame no longer says what the window shows.
+bool screenDrawnOn = true;
+
+// The pointer's rectangle in the window now; w = 0 when none is shown.
+PointerMark pointerNow() {
+    // _mouse_on: the system pointer is over the window, as the library itself requires
+    // before it draws its pointer at scale 1.
+    if (!pointerShown || !mouse_sprite || !_mouse_on) return {false, 0, 0, 0, 0, nullptr};
+    // The picture's focus pixel, enlarged, covers the system pointer's place.
+    const int k = layout.scale;
+    return {true, mouse_x - mouse_x_focus * k, mouse_y - mouse_y_focus * k,
+            mouse_sprite->w * k, mouse_sprite->h * k, mouse_sprite};
+}
+
+void drawPointer(const PointerMark& p, BITMAP* target) {
+    if (p.drawn)
+        masked_stretch_blit(p.picture, target, 0, 0, p.picture->w, p.picture->h, p.x, p.y,
+                            p.w, p.h);
+}
+
+// At scale 1: sends the window only the bands of composed that differ from the frame
+// it shows; all of it after a screen drew on the window itself.
+void sendChanges(BITMAP* composed) {
+    const bool whole = screenDrawnOn || !shownFrame;
+    if (!shownFrame) shownFrame = std::make_unique<Bitmap>(composed->w, composed->h);
+    for (const Band& b : takeChanges(composed, shownFrame->getBitmap(), whole))
+        blit(composed, screen, b.left, b.top, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    screenDrawnOn = false;
+}
+
+bool samePlace(const PointerMark& a, const PointerMark& b) {
+    return a.drawn == b.drawn && a.x == b.x && a.y == b.y && a.picture == b.picture &&
+           a.w == b.w;
+}
+
+// Sends the window the rectangle that holds both the pointer's old and new places,
+// when they differ; the new one is already drawn in picture.
+void showPointerMove(const PointerMark& was, const PointerMark& now, BITMAP* picture) {
+    if (samePlace(was, now) || (!was.drawn && !now.drawn)) return;
+    const PointerMark& any = now.drawn ? now : was;
+    int x1 = any.x, y1 = any.y, x2 = any.x + any.w, y2 = any.y + any.h;
+    for (const PointerMark* p : {&was, &now}) {
+        if (!p->drawn) continue;
+        x1 = std::min(x1, p->x);
+        y1 = std::min(y1, p->y);
+        x2 = std::max(x2, p->x + p->w);
+        y2 = std::max(y2, p->y + p->h);
+    }
+    blit(picture, screen, x1, y1, x1, y1, x2 - x1, y2 - y1);
+}
+
+// Puts the enlarged frame back over the window rectangle, in the picture kept in memory.
+void cleanWindowPicture(const PointerMark& p) {
+    if (!p.drawn) return;
+    const int k = layout.scale;
+    const int x0 = std::max(0, (p.x - layout.originX) / k - 1);
+    const int y0 = std::max(0, (p.y - layout.originY) / k - 1);
+    enlarge16(frame->getBitmap(), x0, y0, p.w / k + 2, p.h / k + 2,
+              windowPicture->getBitmap(), layout.originX, layout.originY, k);
+}
+}  // namespace
+
+void setFrameLayout(const FrameLayout& next, int frameW, int frameH) {
+    layout = next;
+    lastPointer.drawn = false;
+    screenDrawnOn = true;
+    windowPicture.reset();
+    shownFrame.reset();
+    if (!scaled()) {
+        frame.reset();
+    } else if (!frame || frame->getWidth() != frameW || frame->getHeight() != frameH) {
+        frame = std::make_unique<Bitmap>(frameW, frameH);
+    }
+    if (surface) aimSurface();
+}
+
+void holdFrame(int frameW, int frameH) {
+    if (!scaled()) {
+        // The library's pointer is drawn into the screen; off, it puts back what it hid.
+        show_mouse(nullptr);
+        frame = std::make_unique<Bitmap>(frameW, frameH);
+        if (screen) blit(screen, frame->getBitmap(), 0, 0, 0, 0, frameW, frameH);
+    }
+    windowPicture.reset();
+    shownFrame.reset();
+    lastPointer.drawn = false;
+}
+
+void resumeFrame(const FrameLayout& next) {
+    layout = next;
+    lastPointer.drawn = false;
+    if (screen) clear_to_color(screen, 0);
+    if (scaled()) {
+        aimSurface();
+        present();
+        return;
+    }
+    if (screen) blit(frame->getBitmap(), screen, 0, 0, 0, 0, frame->getWidth(), frame->getHeight());
+    frame.reset();
+    aimSurface();
+    if (pointerShown) show_mouse(screen);
+}
+
+void endPresentation() {
+    setFrameLayout({1, 0, 0}, 0, 0);
+    surface.reset();
+    pointerShown = false;
+}
+
+int windowPixelsPerFramePixel() { return layout.scale; }
+
+int framePointX(int windowX) { return (windowX - layout.originX) / layout.scale; }
+int framePointY(int windowY) { return (windowY - layout.originY) / layout.scale; }
+
+int windowPointX(int frameX) { return frameX * layout.scale + layout.originX; }
+int windowPointY(int frameY) { return frameY * layout.scale + layout.originY; }
+
+Bitmap& screenFrame() {
+    if (!scaled()) screenDrawnOn = true;
+    aimSurface();
+    return *surface;
+}
+
+void present() {
+    if (!scaled()) {
+        screenDrawnOn = true;
+        return;
+    }
+    BITMAP* source = frame->getBitmap();
+    const bool whole = !windowPicture;
+    if (whole) {
+        windowPicture = std::make_unique<Bitmap>(screen->w, screen->h);
+        shownFrame = std::make_unique<Bitmap>(source->w, source->h);
+    }
+    BITMAP* picture = windowPicture->getBitmap();
+    const int k = layout.scale;
+    const std::vector<Band> bands = takeChanges(source, shownFrame->getBitmap(), whole);
+    for (const Band& b : bands)
+        enlarge16(source, b.left, b.top, b.right - b.left, b.bottom - b.top, picture,
+                  layout.originX, layout.originY, k);
+    const PointerMark now = pointerNow();
+    drawPointer(now, picture);
+    for (const Band& b : bands)
+        blit(picture, screen, layout.originX + b.left * k, layout.originY + b.top * k,
+             layout.originX + b.left * k, layout.originY + b.top * k, (b.right - b.left) * k,
+             (b.bottom - b.top) * k);
+    showPointerMove(lastPointer, now, picture);
+    cleanWindowPicture(now);
+    lastPointer = now;
+}
+
+void showComposed(Bitmap& composed, int background) {
+    if (!scaled()) {
+        // The library draws the pointer into the composed frame, so the window never
+        // shows the frame without it.
+        show_mouse(composed.getBitmap());
+        sendChanges(composed.getBitmap());
+        composed.fill(background);
+        show_mouse(screen);
+        pointerShown = true;
+        return;
+    }
+    composed.Blit(0, 0, frame.get());
+    composed.fill(background);
+    pointerShown = true;
+    present();
+}
+
+void presentPointer() {
+    if (!scaled() || !windowPicture) return;
+    const PointerMark now = pointerNow();
+    if (samePlace(now, lastPointer)) return;
+    BITMAP* picture = windowPicture->getBitmap();
+    drawPointer(now, picture);
+    showPointerMove(lastPointer, now, picture);
+    cleanWindowPicture(now);
+    lastPointer = now;
+}
+
+void showPointer(bool shown) {
+    pointerShown = shown;
+    if (!scaled()) {
+        show_mouse(shown ? screen : nullptr);
+        return;
+    }
+    presentPointer();
+}
+
+void hidePointerWhileDrawing() {
+    if (!scaled()) scare_mouse();
+}
+
+void unhidePointer() {
+    if (!scaled()) unscare_mouse();
+}
