@@ -8,7 +8,10 @@
 
 #include <X11/keysym.h>
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +215,54 @@ TEST_F(FullScreenTest, WithoutAWindowManagerTheWindowStaysAndSaysSoOnce) {
             << c.name << ":\n" << game().stderrText();
         EXPECT_FALSE(game().sawWindowMapped(kScreenW, kScreenH)) << c.name;
     }
+}
+
+// F11 is remembered: the next run starts full screen, and F11 there is remembered too.
+TEST_F(FullScreenTest, F11IsRememberedForTheNextRun) {
+    char pattern[] = "/tmp/enclose-config-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string configHome = pattern;
+    struct Removed {
+        std::string path;
+        ~Removed() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removed{configHome};
+
+    GameOptions windowed = largeScreen(true);
+    windowed.configHome = configHome;
+    ASSERT_TRUE(startAndWaitForMenu(windowed));
+    ASSERT_TRUE(game().pressKey(XK_F11));
+    ASSERT_TRUE(waitForFullScreen()) << "the window never covered the screen";
+    ASSERT_TRUE(waitForMenu(game(), *font_));
+    ASSERT_TRUE(clickMenuButton(game(), *font_, MenuButton::Quit));
+    ASSERT_EQ(game().waitForExit().describe(), "exit code 0");
+
+    GameOptions full = windowed;
+    full.windowWidthPx = kScreenW;
+    full.windowHeightPx = kScreenH;
+    ASSERT_TRUE(launch(full));
+    ASSERT_TRUE(game().waitForWindow()) << "the next run has no window as large as the screen";
+    ASSERT_TRUE(waitForFullScreen()) << "the next run does not start full screen";
+    font_ = std::make_unique<GameFont>(game().workDir() + "/pics/fonts.dat");
+    ASSERT_TRUE(waitForMenu(game(), *font_));
+    ASSERT_TRUE(game().pressKey(XK_F11));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto p = game().windowPlace();
+            return p && p->width == kScreenWidthPx * kScale && p->height == kScreenHeightPx * kScale;
+        },
+        GameHarness::kTimeoutMs))
+        << "the window did not come back";
+    game().frameShownAt(kScale, 0, 0);
+    ASSERT_TRUE(waitForMenu(game(), *font_));
+    ASSERT_TRUE(clickMenuButton(game(), *font_, MenuButton::Quit));
+    ASSERT_EQ(game().waitForExit().describe(), "exit code 0");
+
+    // The third run starts in the window again.
+    ASSERT_TRUE(startAndWaitForMenu(windowed)) << "the window is not remembered";
+    EXPECT_FALSE(game().sawWindowMapped(kScreenW, kScreenH));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "screens.h"
 
 #include "harness/wait.h"
-#include "shell/startup.h"
+#include "draw/font.h"
 
 #include <vector>
 

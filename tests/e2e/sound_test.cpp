@@ -289,9 +289,9 @@ TEST_F(SoundTest, MSilencesTheGameUntilPressedAgainAndTheChoiceIsKept) {
     ASSERT_TRUE(recordedPast(*lit));
     EXPECT_GT(recording().samplesNow(), mutedFrom) << "the recording stopped";
     EXPECT_TRUE(silentFrom(mutedFrom)) << "sound after M";
-    std::ifstream setting(game().homeDir() + "/.config/enclose/sound");
+    std::ifstream setting(game().homeDir() + "/.config/enclose/settings");
     std::string line;
-    EXPECT_TRUE(std::getline(setting, line) && line == "sound=off") << "the choice was not saved";
+    EXPECT_TRUE(std::getline(setting, line) && line == "sound = off") << "the choice was not saved";
     EXPECT_TRUE(waitForScreen(game(), [&](const Image& image) {
         return !showsText(image, font(), kNoteX, kNoteY, "Sound off", kWhite, kBackground);
     })) << "the note stays";

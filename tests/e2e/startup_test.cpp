@@ -3,7 +3,7 @@
 #include "harness/datafile_writer.h"
 #include "harness/game_test.h"
 #include "screens.h"
-#include "shell/startup.h"
+#include "draw/font.h"
 
 #include <allegro.h>
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "draw/picturecheck.h"
+#include "files/picturecheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     for (const char* name : {"a.bmp", "a.pcx", "a.tga", "a.png", "a.jpg", "a.lbm"})

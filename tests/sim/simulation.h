@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "draw/mouse.h"
+#include "input/mouse.h"
 #include "playfield/game.h"
 
 struct LevelSetup {

@@ -5,7 +5,7 @@
 #include "harness/datafile_writer.h"
 #include "harness/files.h"
 #include "harness/wait.h"
-#include "shell/startup.h"
+#include "draw/font.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -34,7 +34,8 @@ std::string standInFontDatafile() {
 }
 
 std::vector<std::string> gameEnvironment(const std::string& display, const std::string& home,
-                                         const std::optional<std::vector<std::string>>& given) {
+                                         const std::optional<std::vector<std::string>>& given,
+                                         const std::string& configHome = "") {
     std::vector<std::string> env;
     if (given) {
         for (const std::string& e : *given)
@@ -48,6 +49,7 @@ std::vector<std::string> gameEnvironment(const std::string& display, const std::
             if (!replaced) env.emplace_back(*e);
         }
         env.push_back("HOME=" + home);
+        if (!configHome.empty()) env.push_back("XDG_CONFIG_HOME=" + configHome);
     }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
     return env;
@@ -152,7 +154,7 @@ bool GameHarness::start(std::string* error) {
     spawn.argv.push_back(options_.binary.empty() ? ENCLOSE_GAME_BINARY : options_.binary);
     spawn.argv.insert(spawn.argv.end(), options_.args.begin(), options_.args.end());
     spawn.workDir = workDir_;
-    spawn.env = gameEnvironment(display, homeDir(), options_.environment);
+    spawn.env = gameEnvironment(display, homeDir(), options_.environment, options_.configHome);
     spawn.stdoutPath = root_ + "/stdout.txt";
     spawn.stderrPath = root_ + "/stderr.txt";
     return game_.start(spawn, error);

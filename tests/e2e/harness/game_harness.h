@@ -55,6 +55,9 @@ struct GameOptions {
     std::string binary;
     // false: the working folder starts empty, with no copies of the data.
     bool stageData = true;
+    // When set, the game's XDG_CONFIG_HOME: a folder the test keeps across runs, so that
+    // a run finds what the one before remembered.
+    std::string configHome;
     // The game's whole environment but DISPLAY, "NAME=value"; unset: the test's own,
     // with HOME the run's fresh home folder.
     std::optional<std::vector<std::string>> environment;

@@ -1,4 +1,5 @@
-#include "shell/startup.h"
+#include "draw/font.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The font datafile is checked whole before the library's loader sees it: damaged or
 // crafted files are refused with one line and the built-in font serves.
-#include "shell/datafilecheck.h"
+#include "files/datafilecheck.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/plainfile.h"
+#include "files/plainfile.h"
 #include "scores/file_helpers.h"
-#include "shell/startup.h"
+#include "draw/font.h"
 
 namespace {
 

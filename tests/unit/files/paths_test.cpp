@@ -1,4 +1,5 @@
-#include "shell/paths.h"
+#include "files/paths.h"
+#include "files/wholefile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Picture and pointer files are checked by their headers before the library decodes
 // them: lying, huge or strange files are refused at once with one line.
-#include "draw/picturecheck.h"
+#include "files/picturecheck.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "draw/pressqueue.h"
+#include "input/eventqueue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int L = PressRing::kLeftBit;
-constexpr int R = PressRing::kRightBit;
+constexpr int L = InputQueue::kLeftBit;
+constexpr int R = InputQueue::kRightBit;
 constexpr int M = 4;
 
 // One change of the buttons as the library reports it.
@@ -18,9 +18,9 @@ struct Change {
     int x, y;
 };
 
-std::vector<std::vector<int>> takeAll(PressRing& ring) {
+std::vector<std::vector<int>> takeAll(InputQueue& ring) {
     std::vector<std::vector<int>> taken;
-    for (WindowPress p; ring.take(&p);) taken.push_back({p.button, p.x, p.y});
+    for (InputEvent p; ring.take(&p);) taken.push_back({p.button, p.x, p.y});
     return taken;
 }
 
@@ -47,33 +47,33 @@ const RingCase kRingCases[] = {
      {{1, 1, 1}, {2, 3, 3}}},
 };
 
-TEST(PressRing, TurnsButtonChangesIntoPressesInOrder) {
+TEST(InputQueue, TurnsButtonChangesIntoPressesInOrder) {
     for (const RingCase& c : kRingCases) {
-        PressRing ring;
+        InputQueue ring;
         for (const Change& ch : c.changes) EXPECT_TRUE(ring.record(ch.wentDown, ch.downNow, ch.x, ch.y));
         EXPECT_EQ(takeAll(ring), c.presses) << c.name;
-        WindowPress p;
+        InputEvent p;
         EXPECT_FALSE(ring.take(&p)) << c.name << ": nothing comes twice";
     }
 }
 
-TEST(PressRing, AFullRingDropsTheNewestAndTakesMoreOnceRead) {
-    PressRing ring;
-    const int capacity = static_cast<int>(PressRing::kCapacity);
+TEST(InputQueue, AFullRingDropsTheNewestAndTakesMoreOnceRead) {
+    InputQueue ring;
+    const int capacity = static_cast<int>(InputQueue::kCapacity);
     for (int i = 0; i < capacity; ++i) EXPECT_TRUE(ring.record(L, L, i, 0)) << i;
     EXPECT_FALSE(ring.record(L, L, 99, 0)) << "full";
-    WindowPress p;
+    InputEvent p;
     ASSERT_TRUE(ring.take(&p));
     EXPECT_EQ(p.x, 0);
     EXPECT_TRUE(ring.record(R, R, 100, 0)) << "room again after one was read";
     const auto rest = takeAll(ring);
-    ASSERT_EQ(rest.size(), PressRing::kCapacity);
+    ASSERT_EQ(rest.size(), InputQueue::kCapacity);
     for (int i = 1; i < capacity; ++i) EXPECT_EQ(rest[i - 1][1], i);
     EXPECT_EQ(rest.back(), (std::vector<int>{2, 100, 0}));
 }
 
-TEST(PressRing, ClearDropsWhatIsQueuedAndKeepsWhatComesLater) {
-    PressRing ring;
+TEST(InputQueue, ClearDropsWhatIsQueuedAndKeepsWhatComesLater) {
+    InputQueue ring;
     // Past the counters' first laps too.
     for (int lap = 0; lap < 5; ++lap) {
         for (int i = 0; i < 10; ++i) ring.record(L, L, i, lap);
@@ -85,8 +85,8 @@ TEST(PressRing, ClearDropsWhatIsQueuedAndKeepsWhatComesLater) {
 
 // The library's input thread records while the main thread takes: every press comes
 // once, in order, none lost while the reader keeps up.
-TEST(PressRing, OneWriterAndOneReaderInTwoThreadsAgree) {
-    PressRing ring;
+TEST(InputQueue, OneWriterAndOneReaderInTwoThreadsAgree) {
+    InputQueue ring;
     constexpr int kPresses = 200000;
     std::thread writer([&] {
         for (int i = 0; i < kPresses; ++i)
@@ -95,17 +95,17 @@ TEST(PressRing, OneWriterAndOneReaderInTwoThreadsAgree) {
     int expected = 0;
     bool inOrder = true;
     while (expected < kPresses) {
-        WindowPress p;
+        InputEvent p;
         if (!ring.take(&p)) {
             std::this_thread::yield();
             continue;
         }
-        inOrder = inOrder && p.x == expected && p.y == -expected && p.button == kPressLeft;
+        inOrder = inOrder && p.x == expected && p.y == -expected && p.button == InputEvent::kLeft;
         ++expected;
     }
     writer.join();
     EXPECT_TRUE(inOrder);
-    WindowPress p;
+    InputEvent p;
     EXPECT_FALSE(ring.take(&p));
 }
 

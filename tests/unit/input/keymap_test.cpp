@@ -1,4 +1,4 @@
-#include "shell/levelkeys.h"
+#include "input/keymap.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

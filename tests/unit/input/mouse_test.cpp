@@ -1,4 +1,4 @@
-#include "draw/mouse.h"
+#include "input/mouse.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -10,24 +10,52 @@
 #include <string>
 #include <vector>
 
+#include "input/eventqueue.h"
 #include "scores/file_helpers.h"
 
 namespace {
 
-// Without a mouse driver the library leaves its state alone, so the tests set it.
+// A window's pointer the test moves and dresses by hand.
+class TestPointer : public PointerPort {
+public:
+    int x = 0;
+    int y = 0;
+    BITMAP* picture = nullptr;
+    int frameX() const override { return x; }
+    int frameY() const override { return y; }
+    int pictureWidth() const override { return picture ? picture->w : 0; }
+    int pictureHeight() const override { return picture ? picture->h : 0; }
+    void showPicture(BITMAP* shown) override { picture = shown; }
+    BITMAP* shownPicture() const override { return picture; }
+};
+
+// The buttons as the library reports them, one state after another, through the input
+// queue's press rule into the Mouse at the pointer of that moment.
+class Buttons {
+public:
+    Buttons(Mouse& mouse, TestPointer& pointer) : mouse(mouse), pointer(pointer) {}
+    void set(int buttons) {
+        queue.record(buttons & ~down, buttons, pointer.x, pointer.y);
+        down = buttons;
+        for (InputEvent e; queue.take(&e);) mouse.pressAt(e.button, e.x, e.y);
+    }
+
+private:
+    Mouse& mouse;
+    TestPointer& pointer;
+    InputQueue queue;
+    int down = 0;
+};
+
 class MouseTest : public testing::Test {
 protected:
     void SetUp() override {
-        mouse_b = 0;
-        mouse_x = 0;
-        mouse_y = 0;
+        pointer = TestPointer();
         testing::internal::CaptureStdout();  // the pointer pictures are not in the test folder
-        mouse = std::make_unique<Mouse>();
+        mouse = std::make_unique<Mouse>("mice", &pointer);
         testing::internal::GetCapturedStdout();
-    }
-    void TearDown() override {
-        mouse_b = 0;
-        mouse_sprite = nullptr;
+        pointer.picture = nullptr;
+        buttons = std::make_unique<Buttons>(*mouse, pointer);
     }
 
     std::vector<int> drain() {
@@ -38,12 +66,14 @@ protected:
         return events;
     }
 
+    TestPointer pointer;
     std::unique_ptr<Mouse> mouse;
+    std::unique_ptr<Buttons> buttons;
 };
 
 struct ButtonCase {
     const char* name;
-    std::vector<int> buttons;  // mouse_b at successive calls of update()
+    std::vector<int> buttons;  // the library's button bits, one change after another
     std::vector<int> events;
     int dir;
 };
@@ -54,7 +84,7 @@ const ButtonCase kButtonCases[] = {
     {"two right presses flip back", {2, 0, 2, 0}, {2, 2}, 1},
     {"both at once give only left", {3, 3, 0}, {1}, 1},
     {"middle alone queues nothing", {4, 4, 0}, {}, 1},
-    {"middle keeps held set", {1, 4, 1, 0, 1}, {1, 1}, 1},
+    {"middle down makes the left no press", {4, 5, 1, 0, 1}, {1}, 1},
     {"release between presses", {1, 0, 1, 0, 2, 2, 0, 1}, {1, 1, 2, 1}, 2},
     {"no buttons", {0, 0}, {}, 1},
 };
@@ -62,10 +92,7 @@ const ButtonCase kButtonCases[] = {
 TEST_F(MouseTest, TurnsPressesIntoEventsAndFlipsTheDirection) {
     for (const auto& c : kButtonCases) {
         SetUp();
-        for (int b : c.buttons) {
-            mouse_b = b;
-            mouse->update();
-        }
+        for (int b : c.buttons) buttons->set(b);
         EXPECT_EQ(drain(), c.events) << c.name;
         EXPECT_EQ(mouse->getDir(), c.dir) << c.name;
     }
@@ -82,7 +109,7 @@ TEST_F(MouseTest, FedPressesKeepTheirPointsInOrderAndRightFlipsAtOnce) {
     mouse->press({Mouse::kRightPress, 30, 40});
     EXPECT_EQ(mouse->getDir(), Mouse::kHorizontal) << "before the event is taken";
     mouse->press({7, 50, 60});  // no such button
-    mouse_x = 300;              // where the pointer is later does not matter
+    pointer.x = 300;            // where the pointer is later does not matter
     const PointerEvent first = mouse->getEvent();
     const PointerEvent second = mouse->getEvent();
     EXPECT_EQ((std::vector<int>{first.button, first.x, first.y}), (std::vector<int>{1, 10, 20}));
@@ -91,48 +118,31 @@ TEST_F(MouseTest, FedPressesKeepTheirPointsInOrderAndRightFlipsAtOnce) {
     EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent);
 }
 
-TEST_F(MouseTest, SwallowedPressesQueueNothingAndStayHeld) {
-    // buttons at successive calls, and whether each call swallows (else updates)
-    const std::pair<int, bool> calls[] = {{2, true}, {2, false}, {0, false}, {1, true},
-                                          {1, false}, {0, true},  {1, false}};
-    std::vector<int> swallowed;
-    for (const auto& [buttons, swallow] : calls) {
-        mouse_b = buttons;
-        if (swallow)
-            swallowed.push_back(mouse->swallow());
-        else
-            mouse->update();
-    }
-    EXPECT_EQ(swallowed, (std::vector<int>{2, 1, 0}));
-    EXPECT_EQ(mouse->getDir(), Mouse::kVertical) << "a swallowed right press turns nothing";
-    EXPECT_EQ(drain(), (std::vector<int>{1})) << "only the press after the release counts";
-}
-
 TEST_F(MouseTest, LibraryPressesAreMadeAtThePointerOfTheirMoment) {
-    mouse_x = 100;
-    mouse_y = 200;
-    mouse_b = 1;
-    mouse->update();
-    mouse_b = 0;
-    mouse->update();
-    mouse_x = 5;
+    pointer.x = 100;
+    pointer.y = 200;
+    buttons->set(1);
+    buttons->set(0);
+    pointer.x = 5;
     const PointerEvent e = mouse->getEvent();
     EXPECT_EQ((std::vector<int>{e.button, e.x, e.y}), (std::vector<int>{1, 100, 200}));
 }
 
 TEST_F(MouseTest, ClickPointIsTheMiddleOfThePointerPicture) {
-    mouse_x = 100;
-    mouse_y = 200;
+    pointer.x = 100;
+    pointer.y = 200;
     EXPECT_EQ(mouse->getX(), 100) << "no pointer picture yet";
     BITMAP* even = create_bitmap(32, 32);
     BITMAP* odd = create_bitmap(31, 33);
-    mouse_sprite = even;
+    pointer.picture = even;
     EXPECT_EQ(mouse->getX(), 116);
     EXPECT_EQ(mouse->getY(), 216);
-    mouse_sprite = odd;
+    mouse->pressAt(Mouse::kLeftPress, 100, 200);
+    EXPECT_EQ(mouse->getEvent().x, 116) << "a press lands where getX() says";
+    pointer.picture = odd;
     EXPECT_EQ(mouse->getX(), 115);
     EXPECT_EQ(mouse->getY(), 216);
-    mouse_sprite = nullptr;
+    pointer.picture = nullptr;
     destroy_bitmap(even);
     destroy_bitmap(odd);
 }
@@ -190,70 +200,10 @@ TEST_F(MouseTest, UnusablePointerPicturesGiveTheDrawnArrows) {
             const bool vertical = drawn.getDir() == Mouse::kVertical;
             EXPECT_EQ(getpixel(b, vertical ? 16 : 4, vertical ? 4 : 16), white);
             EXPECT_EQ(getpixel(b, vertical ? 4 : 16, vertical ? 16 : 4), Bitmap::kMaskColor);
-            mouse_b = 2;
-            drawn.update();
-            mouse_b = 0;
-            drawn.update();
+            drawn.press({Mouse::kRightPress, 0, 0});
         }
     }
     std::free(before);
-}
-
-// With the library's callback watching, presses come from the queue it fills, each at
-// the click point of where the pointer was when it went down.
-TEST_F(MouseTest, WatchedPressesComeFromTheQueueOnceEachInOrder) {
-    struct Watching {
-        Watching() {
-            setPressesWatched(true);
-            libraryPresses().clear();
-        }
-        ~Watching() {
-            libraryPresses().clear();
-            setPressesWatched(false);
-        }
-    } watching;
-    BITMAP* pointer = create_bitmap(32, 32);
-    mouse_sprite = pointer;
-    PressRing& presses = libraryPresses();
-    presses.record(PressRing::kLeftBit, PressRing::kLeftBit, 100, 200);
-    presses.record(0, 0, 100, 200);
-    presses.record(PressRing::kRightBit, PressRing::kRightBit, 10, 20);
-    mouse_b = 1;  // the polled state is not read any more
-    mouse_x = 300;
-    mouse->update();
-    mouse->update();
-    const PointerEvent first = mouse->getEvent();
-    const PointerEvent second = mouse->getEvent();
-    EXPECT_EQ((std::vector<int>{first.button, first.x, first.y}), (std::vector<int>{1, 116, 216}));
-    EXPECT_EQ((std::vector<int>{second.button, second.x, second.y}),
-              (std::vector<int>{2, 26, 36}));
-    EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent) << "nothing twice";
-    EXPECT_EQ(mouse->getDir(), Mouse::kHorizontal);
-
-    // swallow: a left press among those taken wins; the rest queue nothing.
-    const std::vector<std::pair<std::vector<int>, int>> swallowCases = {
-        {{PressRing::kRightBit, PressRing::kLeftBit}, Mouse::kLeftPress},
-        {{PressRing::kLeftBit, PressRing::kRightBit}, Mouse::kLeftPress},
-        {{PressRing::kRightBit}, Mouse::kRightPress},
-        {{}, Mouse::kNoEvent},
-    };
-    for (const auto& [bits, swallowed] : swallowCases) {
-        for (int b : bits) {
-            presses.record(b, b, 1, 1);
-            presses.record(0, 0, 1, 1);
-        }
-        EXPECT_EQ(mouse->swallow(), swallowed) << bits.size();
-        mouse->update();
-        EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent);
-    }
-    EXPECT_EQ(mouse->getDir(), Mouse::kHorizontal) << "a swallowed right press turns nothing";
-
-    presses.record(PressRing::kLeftBit, PressRing::kLeftBit, 1, 1);
-    mouse->forgetEarlierPresses();
-    mouse->update();
-    EXPECT_EQ(mouse->getEvent().button, Mouse::kNoEvent) << "an earlier screen's press";
-    mouse_sprite = nullptr;
-    destroy_bitmap(pointer);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/namekeys.h"
+#include "input/namekeys.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/waiting.h"
+#include "platform/waiting.h"
 
 #include <gtest/gtest.h>
 

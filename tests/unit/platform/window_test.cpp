@@ -1,4 +1,4 @@
-#include "draw/presenter.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "draw/bitmap.h"
-#include "draw/mouse.h"
+#include "input/mouse.h"
 #include "harness/image.h"
 #include "playfield/game.h"
 #include "playfield/pointer.h"
 #include "player/playfield_view.h"
-#include "shell/startup.h"
+#include "draw/font.h"
 
 constexpr int kWindowWidthPx = kScreenWidthPx;
 constexpr int kWindowHeightPx = kScreenHeightPx;

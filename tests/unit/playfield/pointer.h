@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "draw/clicks.h"
+#include "input/clicks.h"
 #include "draw/layout.h"
-#include "draw/mouse.h"
+#include "input/mouse.h"
 #include "playfield/game.h"
 
 // A Mouse that clicks on the level's playfield, placed on the screen as the level places

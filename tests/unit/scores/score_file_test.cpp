@@ -32,7 +32,7 @@ std::vector<Entry> replaced(std::vector<Entry> entries, size_t index, const Entr
 }
 
 std::string keptNotice(const std::string& path, const std::string& kept) {
-    return path + " could not be read as a high-score table; kept it as " + kept + "\n";
+    return "enclose: " + path + " could not be read as a high-score table; kept it as " + kept + "\n";
 }
 
 // A folder for the score file inside a scratch folder that also holds a child's stderr.
@@ -223,7 +223,7 @@ TEST(ScoreFile, UnwritableFileStaysAsItWasAndTheGameGoesOn) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "the table in memory keeps the new entry; status " << status;
         const std::string err = readFile(s.err);
-        const std::string start = "Could not save the high scores to " + s.path + ": ";
+        const std::string start = "enclose: Could not save the high scores to " + s.path + ": ";
         EXPECT_EQ(err.compare(0, start.size(), start), 0) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(!err.empty() && err.back() == '\n') << err;
@@ -409,7 +409,7 @@ TEST(ScoreFile, FolderTakingNoNewFileGetsTheTableWrittenInPlace) {
     });
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(readFile(s.err), s.dir + " takes no new file; wrote the high scores into " + s.path +
+    EXPECT_EQ(readFile(s.err), "enclose: " + s.dir + " takes no new file; wrote the high scores into " + s.path +
                                    " in place instead\n")
         << "said once for the whole run";
     const std::vector<Entry> both =

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "scores/file_helpers.h"
-#include "shell/soundsetting.h"
+#include "files/settings.h"
+#include "platform/inputsource.h"
+#include "shell/controls.h"
 
 TEST(Sound, FillEffectGrowsWithTheShareFilled) {
     struct Case {
@@ -34,53 +36,56 @@ TEST(Sound, EveryEffectFileWasMadeAndLoads) {
 }
 
 // Without a sound driver (none here): one line, then the game goes on and M still works.
-// Presses come as the library's keyboard thread reports them.
+// Keys come as the library's keyboard thread reports them, through the one input path.
 TEST(Sound, WithoutADeviceStaysSilentAndMKeepsTheChoice) {
+    static const bool installed = (installInput(), true);
+    (void)installed;
+    dropInputs();
+    const auto type = [](int scancode, int character) {
+        int code = scancode;
+        keyboard_ucallback(character, &code);
+    };
     TempFolder tmp;
-    const std::string setting = tmp / "enclose/sound";
+    SettingsFile file(tmp / "enclose");
+    Settings settings;
     testing::internal::CaptureStderr();
     {
-        Sounds sounds(false, setting);
+        Sounds sounds(false, [&](bool off) {
+            settings.soundOff = off;
+            file.save(settings);
+        });
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.rfind("enclose: no sound device found; playing without sound", 0), 0u) << err;
         EXPECT_FALSE(sounds.off());
         EXPECT_EQ(sounds.note(), nullptr);
         sounds.play(Sfx::HalfSolid);
 
-        ASSERT_NE(keyboard_lowlevel_callback, nullptr);
-        keyboard_lowlevel_callback(KEY_M);
-        keyboard_lowlevel_callback(KEY_M | 0x80);
-        keyboard_lowlevel_callback(KEY_N);
-        EXPECT_TRUE(sounds.pollMuteKey());
-        EXPECT_FALSE(sounds.pollMuteKey()) << "a press flips once";
+        Controls controls(sounds);
+        type(KEY_M, 'm');
+        type(KEY_N, 'n');
+        InputEvent e{};
+        ASSERT_TRUE(controls.next(&e));
+        EXPECT_EQ(e.scancode, KEY_N) << "M is taken before the screen sees it";
+        EXPECT_FALSE(controls.next(&e)) << "a press flips once";
         EXPECT_TRUE(sounds.off());
         EXPECT_STREQ(sounds.note(), "Sound off");
-        EXPECT_TRUE(readSoundOff(setting));
+        EXPECT_TRUE(file.load().soundOff);
 
-        keyboard_lowlevel_callback(KEY_M);
-        EXPECT_TRUE(sounds.pollMuteKey());
-        EXPECT_FALSE(sounds.off());
+        type(KEY_M, 'm');
+        controls.dropAll();
+        EXPECT_FALSE(sounds.off()) << "dropped input still switches the sound";
         EXPECT_STREQ(sounds.note(), "Sound on");
-        EXPECT_FALSE(readSoundOff(setting));
+        EXPECT_FALSE(file.load().soundOff);
 
-        // Two presses between frames flip twice; presses forgotten flip nothing.
-        keyboard_lowlevel_callback(KEY_M);
-        keyboard_lowlevel_callback(KEY_M);
-        EXPECT_TRUE(sounds.pollMuteKey());
+        // Two presses between frames flip twice; where a name is typed M is a letter.
+        type(KEY_M, 'm');
+        type(KEY_M, 'm');
+        controls.dropAll();
         EXPECT_FALSE(sounds.off());
-        keyboard_lowlevel_callback(KEY_M);
-        sounds.forgetMuteKey();
-        EXPECT_FALSE(sounds.pollMuteKey());
+        type(KEY_M, 'm');
+        ASSERT_TRUE(controls.next(&e, true));
+        EXPECT_EQ(e.character, 'm');
         EXPECT_FALSE(sounds.off());
-        ASSERT_TRUE(writeSoundOff(setting, true));
     }
-    testing::internal::CaptureStderr();
-    {
-        const Sounds saved(false, setting);
-        EXPECT_TRUE(saved.off()) << "the saved choice is read back";
-        ASSERT_TRUE(writeSoundOff(setting, false));
-        const Sounds optioned(true, setting);
-        EXPECT_TRUE(optioned.off()) << "starting muted wins over the saved choice";
-    }
-    testing::internal::GetCapturedStderr();
 }

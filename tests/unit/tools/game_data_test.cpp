@@ -1,6 +1,6 @@
 // The generated game data: what the game loads from pics/ and mice/ must be there,
 // load with the library's own loaders and be the same bytes each time it is made.
-#include "shell/startup.h"
+#include "draw/font.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
