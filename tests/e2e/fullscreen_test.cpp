@@ -1,6 +1,7 @@
 // Full screen on a 1920 by 1080 screen: with a window manager F11 and --fullscreen
 // cover the screen with the frame doubled and centred on black, and F11 gives the
 // window back; without one the game stays in its window, says so once and plays on.
+#include "harness/files.h"
 #include "harness/game_test.h"
 #include "harness/wait.h"
 #include "screen_player.h"
@@ -8,10 +9,7 @@
 
 #include <X11/keysym.h>
 
-#include <stdlib.h>
-
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,19 +217,10 @@ TEST_F(FullScreenTest, WithoutAWindowManagerTheWindowStaysAndSaysSoOnce) {
 
 // F11 is remembered: the next run starts full screen, and F11 there is remembered too.
 TEST_F(FullScreenTest, F11IsRememberedForTheNextRun) {
-    char pattern[] = "/tmp/enclose-config-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string configHome = pattern;
-    struct Removed {
-        std::string path;
-        ~Removed() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } removed{configHome};
+    const TempFolder configHome;
 
     GameOptions windowed = largeScreen(true);
-    windowed.configHome = configHome;
+    windowed.configHome = configHome.path();
     ASSERT_TRUE(startAndWaitForMenu(windowed));
     ASSERT_TRUE(game().pressKey(XK_F11));
     ASSERT_TRUE(waitForFullScreen()) << "the window never covered the screen";

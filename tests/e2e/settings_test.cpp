@@ -1,16 +1,15 @@
 // The settings a run leaves for the next: the scale given with --scale, and what a
 // damaged settings file costs (one line at most, and the defaults).
+#include "harness/files.h"
 #include "harness/game_test.h"
 #include "screens.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -18,27 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A configuration folder of the test's own, kept across the runs of one test.
-class ConfigFolder {
-public:
-    ConfigFolder() {
-        char pattern[] = "/tmp/enclose-config-XXXXXX";
-        if (mkdtemp(pattern)) path_ = pattern;
-    }
-    ~ConfigFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    ConfigFolder(const ConfigFolder&) = delete;
-    ConfigFolder& operator=(const ConfigFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string settings() const { return path_ + "/enclose/settings"; }
-    std::string settingsText() const {
-        std::ifstream in(settings());
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-private:
-    std::string path_;
+struct ConfigFolder : TempFolder {
+    std::string settings() const { return *this / "enclose/settings"; }
+    std::string settingsText() const { return fileText(settings()); }
 };
 
 class SettingsTest : public GameTest {
@@ -91,8 +72,8 @@ TEST_F(SettingsTest, ADamagedSettingsFileGivesTheDefaultsAndAtMostOneLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ignored;
-        fs::remove_all(config.path() + "/enclose", ignored);
-        fs::create_directories(config.path() + "/enclose");
+        fs::remove_all(config / "enclose", ignored);
+        fs::create_directories(config / "enclose");
         c.make(config.settings());
         // Garbage keeps its one good line: scale 1. The rest give the default: 3.
         runToTheMenuAndQuit({}, std::string(c.name) == "garbage" ? 1 : 3);

@@ -58,7 +58,7 @@ std::string faultOf(const std::string& bytes) {
     return datafileFault(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-std::string realDatafile() { return readFile(std::string(GAME_DATA_ROOT) + "/pics/fonts.dat"); }
+std::string realDatafile() { return fileText(std::string(GAME_DATA_ROOT) + "/pics/fonts.dat"); }
 
 }  // namespace
 
@@ -201,7 +201,7 @@ TEST(LoadFontDatafile, OnlyASoundPlainFileReachesTheLoader) {
         }
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), c.loads ? 0 : 1);
-        EXPECT_EQ(readFile(err), c.reason ? "enclose: " + path + ": " + c.reason +
+        EXPECT_EQ(fileText(err), c.reason ? "enclose: " + path + ": " + c.reason +
                                                 "; using the built-in font\n"
                                           : "");
     }

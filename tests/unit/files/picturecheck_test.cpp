@@ -64,7 +64,7 @@ TEST(PictureCheck, GeneratedPicturesAndPointersPass) {
     for (const std::string& folder : {root + "/pics", root + "/mice"})
         for (const std::string& name : listFolder(folder)) {
             if (name == "fonts.dat") continue;
-            EXPECT_EQ(faultOf(name, readFile(folder + "/" + name)), "") << name;
+            EXPECT_EQ(faultOf(name, fileText(folder + "/" + name)), "") << name;
             ++checked;
         }
     EXPECT_GE(checked, 3) << "the game data is made before the tests";
@@ -152,6 +152,6 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         });
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(readFile(out), "Could not load " + path + c.line + "\n");
+        EXPECT_EQ(fileText(out), "Could not load " + path + c.line + "\n");
     }
 }

@@ -18,21 +18,6 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "enclose-scores-XXXXXX").string();
-    // Without a folder of its own a test would write beside the system's files.
-    if (!mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    root = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-}
-
 void PrintTo(const Entry& e, std::ostream* os) { *os << '"' << e.name << "\" " << e.score; }
 
 std::string firstDifference(const std::string& got, const std::string& want) {
@@ -86,15 +71,6 @@ std::vector<Entry> ranksOf(const Highscore& table) {
     for (int r = 0; r < table.maxScores(); ++r)
         ranks.push_back({table.getName(r), table.getScore(r)});
     return ranks;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 bool present(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for tests of the score file: a scratch folder, and the file's bytes built
-// independently of the code under test.
+
+// Helpers for tests of the score file: the file's bytes built independently of the code
+// under test, and the scratch folder of every file test.
 
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "harness/files.h"
 
 class Highscore;
 
@@ -18,19 +21,6 @@ struct Entry {
 };
 
 void PrintTo(const Entry& e, std::ostream* os);
-
-// A fresh folder under the system's temporary folder, removed with all it holds.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return root; }
-    std::string operator/(const std::string& name) const { return root + "/" + name; }
-
-private:
-    std::string root;
-};
 
 // One 260-byte record: nameField (cut or padded with zeros to 256 bytes) and the
 // score in little-endian order.
@@ -48,8 +38,6 @@ std::vector<Entry> ranksOf(const Highscore& table);
 // "" when the two files' bytes are equal; otherwise where and how they first differ.
 std::string firstDifference(const std::string& got, const std::string& want);
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
 // Whether anything, even a dangling link, lies at path.
 bool present(const std::string& path);
 // Names in a folder, sorted.

@@ -87,13 +87,13 @@ TEST(ScoreFile, DamagedFileIsReadAsFarAsItGoesAndKeptAside) {
         {
             const Highscore table(path.c_str());
             EXPECT_EQ(ranksOf(table), bestFirst(c.table));
-            EXPECT_EQ(firstDifference(readFile(path), c.bytes), "") << "untouched until written";
+            EXPECT_EQ(firstDifference(fileText(path), c.bytes), "") << "untouched until written";
         }
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(firstDifference(readFile(path), tableBytes(lowestFirst(c.table))), "");
+        EXPECT_EQ(firstDifference(fileText(path), tableBytes(lowestFirst(c.table))), "");
         if (c.keptAside) {
             EXPECT_EQ(err, keptNotice(path, path + ".bad"));
-            EXPECT_EQ(firstDifference(readFile(path + ".bad"), c.bytes), "");
+            EXPECT_EQ(firstDifference(fileText(path + ".bad"), c.bytes), "");
             EXPECT_EQ(listFolder(dir.path()),
                       (std::vector<std::string>{"score.kvd", "score.kvd.bad"}));
         } else {
@@ -115,7 +115,7 @@ TEST(ScoreFile, SomethingElseOfThatNameIsMovedAsideWhole) {
              mkdir(p.c_str(), 0755);
              writeFile(p + "/inside", "keep me");
          },
-         [](const std::string& p) { return readFile(p + "/inside") == "keep me"; }},
+         [](const std::string& p) { return fileText(p + "/inside") == "keep me"; }},
         {"named pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); },
          [](const std::string& p) {
              struct stat st;
@@ -139,10 +139,10 @@ TEST(ScoreFile, SomethingElseOfThatNameIsMovedAsideWhole) {
             EXPECT_EQ(ranksOf(table), bestFirst(defaultEntries()));
             EXPECT_EQ(testing::internal::GetCapturedStderr(), keptNotice(path, path + ".bad"))
                 << "the default table is written at once";
-            EXPECT_EQ(firstDifference(readFile(path), tableBytes(defaultEntries())), "");
+            EXPECT_EQ(firstDifference(fileText(path), tableBytes(defaultEntries())), "");
             EXPECT_TRUE(c.intact(path + ".bad"));
         }
-        EXPECT_EQ(firstDifference(readFile(path), tableBytes(defaultEntries())), "");
+        EXPECT_EQ(firstDifference(fileText(path), tableBytes(defaultEntries())), "");
         EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"score.kvd", "score.kvd.bad"}));
     }
 }
@@ -156,9 +156,9 @@ TEST(ScoreFile, KeptFilesNeverReplaceEachOther) {
     testing::internal::CaptureStderr();
     { const Highscore table(path.c_str()); }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), keptNotice(path, path + ".bad2"));
-    EXPECT_EQ(readFile(path + ".bad"), "first");
-    EXPECT_EQ(readFile(path + ".bad2"), "third");
-    EXPECT_EQ(firstDifference(readFile(path), tableBytes(defaultEntries())), "");
+    EXPECT_EQ(fileText(path + ".bad"), "first");
+    EXPECT_EQ(fileText(path + ".bad2"), "third");
+    EXPECT_EQ(firstDifference(fileText(path), tableBytes(defaultEntries())), "");
     EXPECT_EQ(listFolder(dir.path()),
               (std::vector<std::string>{"score.kvd", "score.kvd.bad", "score.kvd.bad1",
                                         "score.kvd.bad2"}));
@@ -178,12 +178,12 @@ TEST(ScoreFile, UnreadableFileIsKeptAsItWas) {
     });
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(readFile(s.err), keptNotice(s.path, s.path + ".bad"));
-    EXPECT_EQ(firstDifference(readFile(s.path + ".bad"), original), "");
+    EXPECT_EQ(fileText(s.err), keptNotice(s.path, s.path + ".bad"));
+    EXPECT_EQ(firstDifference(fileText(s.path + ".bad"), original), "");
     struct stat st;
     ASSERT_EQ(stat((s.path + ".bad").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0u);
-    EXPECT_EQ(firstDifference(readFile(s.path), tableBytes(defaultEntries())), "");
+    EXPECT_EQ(firstDifference(fileText(s.path), tableBytes(defaultEntries())), "");
 }
 
 TEST(ScoreFile, UnwritableFileStaysAsItWasAndTheGameGoesOn) {
@@ -222,12 +222,12 @@ TEST(ScoreFile, UnwritableFileStaysAsItWasAndTheGameGoesOn) {
             GTEST_SKIP() << "cannot set up the child";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "the table in memory keeps the new entry; status " << status;
-        const std::string err = readFile(s.err);
+        const std::string err = fileText(s.err);
         const std::string start = "enclose: Could not save the high scores to " + s.path + ": ";
         EXPECT_EQ(err.compare(0, start.size(), start), 0) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(!err.empty() && err.back() == '\n') << err;
-        EXPECT_EQ(firstDifference(readFile(s.path), original), "");
+        EXPECT_EQ(firstDifference(fileText(s.path), original), "");
         EXPECT_EQ(listFolder(s.dir), before);
     }
 }
@@ -254,10 +254,10 @@ TEST(ScoreFile, WriterKilledAtAnyByteLeavesTheOldTable) {
         if (killedAt < 2600) {
             ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
             EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-            EXPECT_EQ(firstDifference(readFile(s.path), original), "");
+            EXPECT_EQ(firstDifference(fileText(s.path), original), "");
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-            EXPECT_EQ(firstDifference(readFile(s.path), updated), "");
+            EXPECT_EQ(firstDifference(fileText(s.path), updated), "");
         }
         testing::internal::CaptureStderr();
         { const Highscore next(s.path.c_str()); }
@@ -311,7 +311,7 @@ TEST(ScoreFile, WriterKilledAtAnyMomentLeavesAWholeTable) {
         const int status = waitChild(pid);
         close(reports[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        const std::string bytes = readFile(s.path);
+        const std::string bytes = fileText(s.path);
         ASSERT_EQ(bytes.size(), 2600u);
         const auto best = static_cast<std::int32_t>(static_cast<unsigned char>(bytes[2596]) |
                                                     static_cast<unsigned char>(bytes[2597]) << 8 |
@@ -320,7 +320,7 @@ TEST(ScoreFile, WriterKilledAtAnyMomentLeavesAWholeTable) {
         const std::int32_t runs = best > 1000000 ? best - 1000000 : 0;
         EXPECT_GE(runs, reported);
         EXPECT_EQ(firstDifference(bytes, tableAfter(runs)), "") << runs << " runs";
-        EXPECT_EQ(readFile(s.err), "");
+        EXPECT_EQ(fileText(s.err), "");
     }
 }
 
@@ -341,10 +341,10 @@ TEST(ScoreFile, LeftoversUnderTemporaryNamesNeverBlockASave) {
         table.addScore("New", 999999);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(firstDifference(readFile(s.path),
+    EXPECT_EQ(firstDifference(fileText(s.path),
                               tableBytes(lowestFirst(replaced(customEntries(), 0, {"New", 999999})))),
               "");
-    EXPECT_EQ(readFile(outside), "not a table");
+    EXPECT_EQ(fileText(outside), "not a table");
     EXPECT_EQ(listFolder(s.dir), (std::vector<std::string>{"score.kvd", "score.kvd.tmp",
                                                            "score.kvd.tmp-other",
                                                            "score.kvd.tmpLinked"}))
@@ -380,7 +380,7 @@ TEST(ScoreFile, LinkIsWrittenThroughToItsTarget) {
             scores.addScore("New", 999999);
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(firstDifference(readFile(table), tableBytes(lowestFirst(replaced(
+        EXPECT_EQ(firstDifference(fileText(table), tableBytes(lowestFirst(replaced(
                                                        customEntries(), 0, {"New", 999999})))),
                   "");
         char text[512] = {};
@@ -409,11 +409,11 @@ TEST(ScoreFile, FolderTakingNoNewFileGetsTheTableWrittenInPlace) {
     });
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(readFile(s.err), "enclose: " + s.dir + " takes no new file; wrote the high scores into " + s.path +
+    EXPECT_EQ(fileText(s.err), "enclose: " + s.dir + " takes no new file; wrote the high scores into " + s.path +
                                    " in place instead\n")
         << "said once for the whole run";
     const std::vector<Entry> both =
         replaced(replaced(customEntries(), 0, {"New 1", 999991}), 1, {"New 2", 999992});
-    EXPECT_EQ(firstDifference(readFile(s.path), tableBytes(lowestFirst(both))), "");
+    EXPECT_EQ(firstDifference(fileText(s.path), tableBytes(lowestFirst(both))), "");
     EXPECT_EQ(listFolder(s.dir), std::vector<std::string>{"score.kvd"});
 }

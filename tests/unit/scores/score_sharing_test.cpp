@@ -14,7 +14,7 @@
 namespace {
 
 std::vector<Entry> fileEntries(const std::string& path) {
-    const std::string bytes = readFile(path);
+    const std::string bytes = fileText(path);
     std::vector<Entry> entries;
     for (size_t at = 0; at + 260 <= bytes.size(); at += 260) {
         std::uint32_t bits = 0;
@@ -111,7 +111,7 @@ TEST(ScoreSharing, CopiesSavingAtTheSameMomentKeepEveryScore) {
                                                    std::to_string(k),
                                                1000000 + copy * 10 + k}))
                     << "copy " << copy << " score " << k;
-            EXPECT_EQ(readFile(err + std::to_string(copy)), "");
+            EXPECT_EQ(fileText(err + std::to_string(copy)), "");
         }
     }
 }

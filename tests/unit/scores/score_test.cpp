@@ -40,7 +40,7 @@ TEST(Highscore, WithoutAFileStartsFromTheDefaultTableAndWritesIt) {
         EXPECT_STREQ(table.getName(0), "Yo mama");
         EXPECT_EQ(table.getScore(0), 405000);
         EXPECT_EQ(table.getScore(9), 0);
-        const std::string bytes = readFile(path);
+        const std::string bytes = fileText(path);
         ASSERT_EQ(bytes.size(), 2600u);
         EXPECT_EQ(firstDifference(bytes, tableBytes(defaultEntries())), "");
         EXPECT_EQ(bytes.substr(256, 4), std::string(4, '\0'));
@@ -90,7 +90,7 @@ TEST(Highscore, ReadsAndRewritesAWholeTableByteForByte) {
             EXPECT_EQ(ranksOf(table), bestFirst(c.ascending));
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         }
-        EXPECT_EQ(firstDifference(readFile(path), bytes), "");
+        EXPECT_EQ(firstDifference(fileText(path), bytes), "");
         EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"score.kvd"});
     }
 }
@@ -152,9 +152,9 @@ TEST(Highscore, AddScoreReplacesTheLowestAndWritesTheFile) {
             EXPECT_EQ(ranksOf(table), c.expected);
             // Written by addScore itself, before the table goes; no stale bytes of
             // "Yo mama" behind a shorter name.
-            EXPECT_EQ(firstDifference(readFile(path), tableBytes(lowestFirst(c.expected))), "");
+            EXPECT_EQ(firstDifference(fileText(path), tableBytes(lowestFirst(c.expected))), "");
         }
-        EXPECT_EQ(firstDifference(readFile(path), tableBytes(lowestFirst(c.expected))), "");
+        EXPECT_EQ(firstDifference(fileText(path), tableBytes(lowestFirst(c.expected))), "");
         const Highscore again(path.c_str());
         EXPECT_EQ(ranksOf(again), c.expected);
     }
@@ -170,7 +170,7 @@ TEST(Highscore, AddScoreKeepsAtMost255BytesOfAName) {
         EXPECT_EQ(table.getName(9), std::string(255, 'a'));
     }
     const std::vector<Entry> expected = defaultsWith(0, {std::string(255, 'a'), 1});
-    EXPECT_EQ(firstDifference(readFile(path), tableBytes(lowestFirst(expected))), "");
+    EXPECT_EQ(firstDifference(fileText(path), tableBytes(lowestFirst(expected))), "");
 }
 
 TEST(Highscore, AddScoreAmongTiedLowestReplacesExactlyOne) {
