@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <initializer_list>
+#include <mutex>
+#include <utility>
 
 #include "platform/inputsource.h"
 
@@ -13,13 +15,22 @@ constexpr int kDisplayLostStatus = 1;
 
 void quitSignal(int) { requestClose(); }
 
-// Xlib's own handler calls exit(), whose handlers would wait for the library's
-// display thread, which may hold the lock this thread needs: the game hung. Only
-// async-signal-safe calls here.
+std::mutex last_words_mutex;
+std::function<void()> last_words;
+
+// Xlib's own handler calls exit(), whose handlers would wait for the library's display
+// thread, which may hold the lock this thread needs: the game hung. Nothing here may
+// touch the display; the last words keep what must be kept (they write files only).
 int displayLost(Display*) {
     static const char kLine[] = "enclose: the connection to the X server was lost\n";
     const ssize_t ignored = write(STDERR_FILENO, kLine, sizeof kLine - 1);
     (void)ignored;
+    std::function<void()> words;
+    {
+        const std::lock_guard<std::mutex> lock(last_words_mutex);
+        words = std::exchange(last_words, nullptr);
+    }
+    if (words) words();
     _exit(kDisplayLostStatus);
 }
 }  // namespace
@@ -35,3 +46,8 @@ void installQuitSignals() {
 }
 
 void installDisplayLossHandler() { XSetIOErrorHandler(displayLost); }
+
+void setLastWords(std::function<void()> words) {
+    const std::lock_guard<std::mutex> lock(last_words_mutex);
+    last_words = std::move(words);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // SIGTERM, SIGINT and SIGHUP ask the game to end as the window's close button does:
 // every screen unwinds, a name being typed is kept and the game exits normally.
 // SIGPIPE is ignored, so a lost display shows as an error rather than killing the
@@ -8,6 +10,11 @@ void installQuitSignals();
 
 // When the connection to the X server breaks, ends the game at once with one line on
 // stderr and status 1, before the library's exit code can wait on a display that is
-// gone. Every file the game writes is replaced whole or not at all, so nothing is
-// left half written. Call once, after the window opened.
+// gone, after the last words below. Every file the game writes is replaced whole or not
+// at all, so nothing is left half written. Call once, after the window opened.
 void installDisplayLossHandler();
+
+// What must still be done when the display is lost (keeping a name being typed): called
+// once, on whichever thread found the display gone, just before the game ends. Empty:
+// nothing. The main thread sets it while it holds something to keep.
+void setLastWords(std::function<void()> words);

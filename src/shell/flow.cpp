@@ -1,16 +1,72 @@
 #include "shell/flow.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "files/paths.h"
+#include "platform/inputsource.h"
+#include "platform/signals.h"
 #include "scores/score.h"
 #include "shell/level.h"
 #include "shell/menu.h"
 #include "shell/nameentry.h"
-#include "files/paths.h"
-#include "platform/inputsource.h"
 
 namespace {
 constexpr int kStartLives = 3;
+// How long the lost display's last words wait for a save the main thread has begun.
+constexpr std::chrono::seconds kSaveBoundS{3};
+
+// A score being named goes into the table exactly once: with the name entered, or with
+// the name typed so far when the display is lost meanwhile (then from the thread that
+// found it lost, while the main thread may be anywhere).
+class NameInProgress {
+public:
+    explicit NameInProgress(int score) : score(score) {
+        setLastWords([this] { keepTypedName(); });
+    }
+    ~NameInProgress() { setLastWords(nullptr); }
+    NameInProgress(const NameInProgress&) = delete;
+    NameInProgress& operator=(const NameInProgress&) = delete;
+
+    void typed(const std::string& name) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        typedSoFar = name;
+    }
+
+    // Saves the entered name into table, unless the last words did already.
+    void save(Highscore& table, const std::string& name) {
+        if (claimed.exchange(true)) return;
+        table.addScore(name.c_str(), score);
+        saved = true;
+    }
+
+private:
+    void keepTypedName() {
+        if (claimed.exchange(true)) {
+            // The main thread is saving: the game may end only once the file is whole.
+            const auto until = std::chrono::steady_clock::now() + kSaveBoundS;
+            while (!saved && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return;
+        }
+        std::string name;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            name = typedSoFar;
+        }
+        Highscore table(scoreFileMade().c_str());
+        table.addScore(name.c_str(), score);
+    }
+
+    const int score;
+    std::mutex mutex;
+    std::string typedSoFar;
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> saved{false};
+};
 
 void playOneGame(Controls& controls) {
     Player player(kStartLives);
@@ -19,9 +75,12 @@ void playOneGame(Controls& controls) {
     // The table is written back whole when it goes, also when the window was closed.
     Highscore table(scoreFileMade().c_str());
     if (closeRequested() || !table.eligible(player.getScore())) return;
-    // A window closed during name entry keeps the score with the name typed so far.
-    const std::string name = enterName(&player, controls);
-    table.addScore(name.c_str(), player.getScore());
+    // A window closed during name entry keeps the score with the name typed so far; a
+    // display lost meanwhile, too.
+    NameInProgress naming(player.getScore());
+    const std::string name =
+        enterName(&player, controls, [&](const std::string& typed) { naming.typed(typed); });
+    naming.save(table, name);
 }
 }  // namespace
 

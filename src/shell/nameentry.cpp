@@ -22,7 +22,8 @@ std::string promptLine(const std::string& name) {
 }
 }  // namespace
 
-std::string enterName(Player* player, Controls& controls) {
+std::string enterName(Player* player, Controls& controls,
+                      const std::function<void(const std::string&)>& typed) {
     Sounds& sounds = controls.sound();
     Bitmap& screenSurface = screenFrame();
     const int background = Bitmap::makeColor(kBackgroundRgb);
@@ -55,6 +56,7 @@ std::string enterName(Player* player, Controls& controls) {
             sounds.play(Sfx::Enter);
         } else if (name != before) {
             sounds.play(Sfx::KeyTyped);
+            if (typed) typed(name);
         }
 
         // Only the prompt line is redrawn, erased as wide as its previous text.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "scores/player.h"
@@ -10,4 +11,6 @@
 // and Enter to finish. Returns the name as UTF-8 (possibly empty), or what was typed
 // so far when the window is closed. Each key that changes the name and Enter are heard;
 // M here is a letter of the name, not the mute key.
-std::string enterName(Player* player, Controls& controls);
+// typed, when given, hears the name after every change.
+std::string enterName(Player* player, Controls& controls,
+                      const std::function<void(const std::string&)>& typed = {});

@@ -9,12 +9,10 @@
 #include <signal.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,19 +37,6 @@ bool inLevel(GameHarness& game, const GameFont& font) {
     return clickMenuButton(game, font, MenuButton::NewGame) &&
            waitForScreen(game, [&](const Image& image) {
                return showsStatus(image, font, {3, 0, 0, 1, -1});
-           });
-}
-
-bool inNameEntry(GameHarness& game, const GameFont& font) {
-    for (const auto& entry : fs::directory_iterator(game.workDir() + "/pics"))
-        if (entry.path().extension() != ".dat") fs::remove(entry.path());
-    return clickMenuButton(game, font, MenuButton::NewGame) &&
-           waitForScreen(game, [&](const Image& image) {
-               return showsNameEntry(image, font, 0, "");
-           }) &&
-           game.pressKey(XK_B) &&
-           waitForScreen(game, [&](const Image& image) {
-               return showsNameEntry(image, font, 0, "B");
            });
 }
 
@@ -82,13 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, CloseTest,
     ::testing::Values(CloseCase{"Menu", [](GameHarness&, const GameFont&) { return true; }, ""},
                       CloseCase{"Level", inLevel, ""},
-                      CloseCase{"NameEntry", inNameEntry, "B"},
+                      CloseCase{"NameEntry", reachNameEntryTypingB, "B"},
                       CloseCase{"MenuSigterm", [](GameHarness&, const GameFont&) { return true; },
                                 "", SIGTERM},
                       CloseCase{"MenuSigint", [](GameHarness&, const GameFont&) { return true; },
                                 "", SIGINT},
                       CloseCase{"LevelSighup", inLevel, "", SIGHUP},
-                      CloseCase{"NameEntrySigterm", inNameEntry, "B", SIGTERM}),
+                      CloseCase{"NameEntrySigterm", reachNameEntryTypingB, "B", SIGTERM}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 }  // namespace

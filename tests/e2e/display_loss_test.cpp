@@ -18,9 +18,11 @@ constexpr std::chrono::milliseconds kEndWithinMs{2000};
 // The hang this guards against showed in 5 tries of 6: one try proves little.
 constexpr int kTries = 3;
 
+enum class Screen { Menu, Level, NameEntry };
+
 struct LossCase {
     const char* name;
-    bool inLevel;
+    Screen screen;
     bool sigtermToo;
 };
 
@@ -49,8 +51,11 @@ TEST_P(DisplayLossTest, EndsWithinTwoSecondsWithTheScoreFileWhole) {
         ASSERT_TRUE(game().waitForWindow());
         const GameFont font(game().workDir() + "/pics/fonts.dat");
         ASSERT_TRUE(waitForMenu(game(), font));
-        if (GetParam().inLevel) {
+        if (GetParam().screen == Screen::Level) {
             ASSERT_TRUE(startLevel(game(), font));
+        }
+        if (GetParam().screen == Screen::NameEntry) {
+            ASSERT_TRUE(reachNameEntryTypingB(game(), font));
         }
 
         if (GetParam().sigtermToo) {
@@ -68,18 +73,24 @@ TEST_P(DisplayLossTest, EndsWithinTwoSecondsWithTheScoreFileWhole) {
             EXPECT_EQ(status.code, 1);
             EXPECT_EQ(game().stderrText(), lost);
         }
-        EXPECT_EQ(readScoreFile(fileText(game().workDir() + "/score.kvd")).size(), 10u)
-            << "the score file is not whole";
+        const auto entries = readScoreFile(fileText(game().workDir() + "/score.kvd"));
+        ASSERT_EQ(entries.size(), 10u) << "the score file is not whole";
+        // A score being named is kept with the name typed so far, however the game ends.
+        if (GetParam().screen == Screen::NameEntry) {
+            EXPECT_EQ(entries[0].name, "B");
+        }
         if (HasFailure()) return;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, DisplayLossTest,
-    ::testing::Values(LossCase{"MenuDisplayAlone", false, false},
-                      LossCase{"MenuDisplayAndSigterm", false, true},
-                      LossCase{"LevelDisplayAlone", true, false},
-                      LossCase{"LevelDisplayAndSigterm", true, true}),
+    ::testing::Values(LossCase{"MenuDisplayAlone", Screen::Menu, false},
+                      LossCase{"MenuDisplayAndSigterm", Screen::Menu, true},
+                      LossCase{"LevelDisplayAlone", Screen::Level, false},
+                      LossCase{"LevelDisplayAndSigterm", Screen::Level, true},
+                      LossCase{"NameEntryDisplayAlone", Screen::NameEntry, false},
+                      LossCase{"NameEntryDisplayAndSigterm", Screen::NameEntry, true}),
     [](const ::testing::TestParamInfo<LossCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "screens.h"
 
+#include <X11/keysym.h>
+
 #include "harness/wait.h"
 #include "draw/font.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -163,4 +166,17 @@ std::optional<Point> locateSprite(const Image& image, const Image& sprite) {
             if (match) return Point{left, top};
         }
     return std::nullopt;
+}
+
+bool reachNameEntryTypingB(GameHarness& game, const GameFont& font) {
+    for (const auto& entry : std::filesystem::directory_iterator(game.workDir() + "/pics"))
+        if (entry.path().extension() != ".dat") std::filesystem::remove(entry.path());
+    return clickMenuButton(game, font, MenuButton::NewGame) &&
+           waitForScreen(game, [&](const Image& image) {
+               return showsNameEntry(image, font, 0, "");
+           }) &&
+           game.pressKey(XK_B) &&
+           waitForScreen(game, [&](const Image& image) {
+               return showsNameEntry(image, font, 0, "B");
+           });
 }

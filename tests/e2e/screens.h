@@ -82,6 +82,9 @@ bool showsStatus(const Image& image, const GameFont& font, const StatusFigures& 
 std::optional<int> shownPercent(const Image& image, const GameFont& font);
 // Name entry with the score and the name typed so far.
 bool showsNameEntry(const Image& image, const GameFont& font, int score, const std::string& name);
+// From the menu: takes every picture away, so that New Game ends at once in name entry
+// with no points, and types B there.
+bool reachNameEntryTypingB(GameHarness& game, const GameFont& font);
 
 // A place for the pointer in the menu where nothing is drawn.
 constexpr int kPointerRestX = 620, kPointerRestY = 60;
