@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <allegro/internal/aintern.h>
+#include <xalleg.h>
 
 #include "draw/scaling.h"
 
@@ -25,6 +26,14 @@ struct PointerMark {
     BITMAP* picture;
 };
 PointerMark lastPointer{false, 0, 0, 0, 0, nullptr};
+
+// Sends what was drawn to the X server now: left to the library, it goes only at its
+// next sync, up to a tick later.
+void flushToServer() {
+    XLOCK();
+    if (_xwin.display) XFlush(_xwin.display);
+    XUNLOCK();
+}
 
 // The frame is drawn in memory and placed by present(), rather than on the screen.
 bool scaled() { return layout.scale > 1 || layout.originX != 0 || layout.originY != 0; }
@@ -92,9 +101,11 @@ void showPointerMove(const PointerMark& was, const PointerMark& now, BITMAP* pic
     blit(picture, screen, x1, y1, x1, y1, x2 - x1, y2 - y1);
 }
 
-// Puts the enlarged frame back over the window rectangle, in the picture kept in memory.
+// Puts the enlarged frame back over the pointer's rectangle, in the picture kept in
+// memory; what lies beside the frame (full screen) is black again.
 void cleanWindowPicture(const PointerMark& p) {
     if (!p.drawn) return;
+    rectfill(windowPicture->getBitmap(), p.x, p.y, p.x + p.w - 1, p.y + p.h - 1, 0);
     const int k = layout.scale;
     const int x0 = std::max(0, (p.x - layout.originX) / k - 1);
     const int y0 = std::max(0, (p.y - layout.originY) / k - 1);
@@ -167,6 +178,7 @@ Bitmap& screenFrame() {
 void present() {
     if (!scaled()) {
         screenDrawnOn = true;
+        flushToServer();
         return;
     }
     BITMAP* source = frame->getBitmap();
@@ -190,6 +202,7 @@ void present() {
     showPointerMove(lastPointer, now, picture);
     cleanWindowPicture(now);
     lastPointer = now;
+    flushToServer();
 }
 
 void showComposed(Bitmap& composed, int background) {
@@ -201,6 +214,7 @@ void showComposed(Bitmap& composed, int background) {
         composed.fill(background);
         show_mouse(screen);
         pointerShown = true;
+        flushToServer();
         return;
     }
     composed.Blit(0, 0, frame.get());
@@ -218,6 +232,7 @@ void presentPointer() {
     showPointerMove(lastPointer, now, picture);
     cleanWindowPicture(now);
     lastPointer = now;
+    flushToServer();
 }
 
 void showPointer(bool shown) {
