@@ -16,7 +16,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev valgrind
   xvfb xdotool libxtst-dev faketime
   clang libclang-rt-14-dev
-  dpkg-dev lintian desktop-file-utils appstream x11-utils
+  dpkg-dev debhelper devscripts lintian desktop-file-utils appstream x11-utils
   openbox
 )
 packages=("${game_packages[@]}")

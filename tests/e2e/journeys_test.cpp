@@ -82,7 +82,7 @@ protected:
 
     // A picture for people who want to see the game before running it.
     void keepScreenshot(const Image& image, const std::string& name) {
-        const std::string folder = std::string(ENCLOSE_E2E_ARTIFACTS) + "/screens";
+        const std::string folder = std::string(ENCLOSE_E2E_ARTIFACTS) + "/screenshots";
         std::filesystem::create_directories(folder);
         savePng(image, folder + "/" + name + ".png");
     }

@@ -159,7 +159,7 @@ TEST(LoadFontDatafile, OnlyASoundPlainFileReachesTheLoader) {
         {"a link to it",
          [&](const std::string& p) {
              writeFile(p + ".real", real);
-             symlink((p + ".real").c_str(), p.c_str());
+             ASSERT_EQ(symlink((p + ".real").c_str(), p.c_str()), 0);
          },
          true, nullptr, false},
         {"missing", [](const std::string&) {}, false, nullptr, false},
@@ -167,7 +167,7 @@ TEST(LoadFontDatafile, OnlyASoundPlainFileReachesTheLoader) {
          "not a plain file", false},
         {"folder", [](const std::string& p) { mkdir(p.c_str(), 0755); }, false,
          "not a plain file", false},
-        {"dangling link", [](const std::string& p) { symlink("nowhere", p.c_str()); }, false,
+        {"dangling link", [](const std::string& p) { ASSERT_EQ(symlink("nowhere", p.c_str()), 0); }, false,
          nullptr, false},
         {"cut in half", [&](const std::string& p) { writeFile(p, real.substr(0, real.size() / 2)); },
          false, "cut short", false},

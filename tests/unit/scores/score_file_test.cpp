@@ -121,7 +121,7 @@ TEST(ScoreFile, SomethingElseOfThatNameIsMovedAsideWhole) {
              struct stat st;
              return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
          }},
-        {"dangling link", [](const std::string& p) { symlink("nowhere", p.c_str()); },
+        {"dangling link", [](const std::string& p) { ASSERT_EQ(symlink("nowhere", p.c_str()), 0); },
          [](const std::string& p) {
              char target[16] = {};
              return readlink(p.c_str(), target, sizeof target - 1) == 7 &&
@@ -332,7 +332,7 @@ TEST(ScoreFile, LeftoversUnderTemporaryNamesNeverBlockASave) {
     writeFile(outside, "not a table");
     writeFile(s.path, tableBytes(customEntries()));
     mkdir((s.path + ".tmp").c_str(), 0755);
-    symlink(outside.c_str(), (s.path + ".tmpLinked").c_str());
+    ASSERT_EQ(symlink(outside.c_str(), (s.path + ".tmpLinked").c_str()), 0);
     writeFile(s.path + ".tmpStale1", "left by a copy killed while saving");
     writeFile(s.path + ".tmp-other", "not one of ours");
     testing::internal::CaptureStderr();
@@ -370,7 +370,9 @@ TEST(ScoreFile, LinkIsWrittenThroughToItsTarget) {
         const std::string table = elsewhere + "/table.kvd";
         writeFile(table, tableBytes(customEntries()));
         chmod(table.c_str(), 0640);
-        if (c.secondLink) symlink(c.secondLink, (elsewhere + "/middle").c_str());
+        if (c.secondLink) {
+            ASSERT_EQ(symlink(c.secondLink, (elsewhere + "/middle").c_str()), 0);
+        }
         const std::string linkText = *c.linkText ? c.linkText : table;
         ASSERT_EQ(symlink(linkText.c_str(), s.path.c_str()), 0);
         testing::internal::CaptureStderr();
