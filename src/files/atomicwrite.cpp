@@ -1,0 +1,78 @@
+#include "files/atomicwrite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself durable. Some file systems refuse; the new file is in place
+// either way.
+void syncFolder(const std::string& path) {
+    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+bool writeFileWhole(const std::string& path, const void* bytes, std::size_t size, unsigned mode,
+                    std::string* why) {
+    const std::string pattern = path + ".tmpXXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    // Exclusive and of a fresh name: nothing left at any name can be written through.
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *why = "cannot create a file in " + folderOf(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string failed;
+    if (fchmod(fd, mode) != 0)
+        failed = "cannot set the permissions of ";
+    else if (!writeAll(fd, static_cast<const unsigned char*>(bytes), size) || fsync(fd) != 0)
+        failed = "cannot write ";
+    int err = errno;
+    if (close(fd) != 0 && failed.empty()) {
+        failed = "cannot write ";
+        err = errno;
+    }
+    if (failed.empty() && std::rename(temp.data(), path.c_str()) != 0) {
+        failed = "cannot rename ";
+        err = errno;
+    }
+    if (!failed.empty()) {
+        unlink(temp.data());
+        *why = failed + temp.data() + ": " + std::strerror(err);
+        return false;
+    }
+    syncFolder(path);
+    return true;
+}
