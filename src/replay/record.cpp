@@ -17,6 +17,16 @@ constexpr std::size_t kVersionBytes = 2;
 constexpr std::size_t kChecksumBytes = 4;
 // Tick delta and kind: no input takes fewer bytes, which bounds the count by the size.
 constexpr std::size_t kMinInputBytes = 2;
+// A delta of five bytes, the kind and a point.
+constexpr std::size_t kMaxInputBytes = 10;
+// The header's fields at their longest, count included.
+constexpr std::size_t kMaxHeaderBytes = kMagicBytes + kVersionBytes + 1 +
+                                        Record::kMaxVersionBytes + 8 + 1 +
+                                        Record::kMaxNameBytes + 4 + 5 + 5;
+// Whatever the writer accepts, the reader takes.
+static_assert(kMaxHeaderBytes + Record::kMaxInputs * kMaxInputBytes + kChecksumBytes <=
+                  recordformat::kMaxFileBytes,
+              "the largest record must fit in a file the reader reads");
 
 bool hasPoint(InputKind kind) {
     return kind == InputKind::kLeftPress || kind == InputKind::kRightPress;

@@ -41,8 +41,9 @@ struct Record {
     // What a name of the score table holds.
     static constexpr std::size_t kMaxNameBytes = ScoreFile::kNameBytes - 1;
     static constexpr std::size_t kMaxVersionBytes = 32;
-    // Far beyond any game played by hand; only bounds what a damaged file can ask for.
-    static constexpr std::size_t kMaxInputs = 1 << 18;
+    // Far beyond any game played by hand, and few enough that a record always fits in
+    // recordformat::kMaxFileBytes.
+    static constexpr std::size_t kMaxInputs = 100000;
 
     // The game's version that played it, printable ASCII, e.g. "1.0.0".
     std::string gameVersion;

@@ -86,6 +86,10 @@ TEST(RecordFormat, RecordsReadBackAsWritten) {
     noInputs.inputs.clear();
     noInputs.score = INT32_MAX;
     noInputs.gameVersion = std::string(Record::kMaxVersionBytes, '~');
+    Record most = smallGame();
+    most.inputs.clear();
+    for (std::uint32_t i = 0; i < Record::kMaxInputs; ++i)
+        most.inputs.push_back({40000 * i, InputKind::kRightPress, 639, 479, 0});
     Record unusedFields = smallGame();
     unusedFields.inputs[0].x = 77;
     unusedFields.inputs[0].level = 9;
@@ -96,6 +100,7 @@ TEST(RecordFormat, RecordsReadBackAsWritten) {
                  {"typical", typicalGame()},
                  {"extremes", extremes},
                  {"no inputs", noInputs},
+                 {"as many inputs as allowed", most},
                  {"fields a kind does not use", unusedFields}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
