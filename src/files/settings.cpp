@@ -11,6 +11,8 @@ namespace {
 constexpr const char* kFileName = "settings";
 constexpr const char* kOldSoundFileName = "sound";
 constexpr const char* kOldOffLine = "sound=off";
+// Readable by the player alone.
+constexpr unsigned kSettingsMode = 0600;
 
 bool isAbsolute(const char* path) { return path && path[0] == '/'; }
 
@@ -130,7 +132,12 @@ Settings SettingsFile::load() {
 
 bool SettingsFile::save(const Settings& settings) {
     if (folder.empty()) return true;
-    if (writeWholeFile(path(), settingsText(settings))) return true;
-    tell("cannot save the settings in " + shortPath(path()), "settings unsaved");
+    const std::string text = settingsText(settings);
+    std::string why = "cannot make the folder";
+    if (makePrivateFolders(folder) &&
+        writeFileWhole(path(), text.data(), text.size(), kSettingsMode, &why))
+        return true;
+    tell("cannot save the settings in " + shortPath(path()) + ": " + shortPath(why),
+         "settings unsaved");
     return false;
 }

@@ -6,10 +6,31 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself durable. Some file systems refuse; the new file is in place
+// either way.
+void syncFolder(const std::string& path) {
+    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
 
 bool isFolder(const std::string& path) {
     std::error_code ec;
@@ -39,19 +60,36 @@ bool writeFully(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-bool writeWholeFile(const std::string& path, const std::string& text) {
-    const std::size_t slash = path.rfind('/');
-    if (path.empty() || slash == std::string::npos || slash == 0) return false;
-    if (!makePrivateFolders(path.substr(0, slash))) return false;
-
-    const std::string temporary = path + ".new";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool written = writeFully(fd, text.data(), text.size()) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+bool writeFileWhole(const std::string& path, const void* bytes, std::size_t size, unsigned mode,
+                    std::string* why) {
+    const std::string pattern = path + ".tmpXXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    // Exclusive and of a fresh name: nothing left at any name can be written through.
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *why = "cannot create a file in " + folderOf(path) + ": " + std::strerror(errno);
         return false;
     }
+    std::string failed;
+    if (fchmod(fd, mode) != 0)
+        failed = "cannot set the permissions of ";
+    else if (!writeFully(fd, bytes, size) || fsync(fd) != 0)
+        failed = "cannot write ";
+    int err = errno;
+    if (close(fd) != 0 && failed.empty()) {
+        failed = "cannot write ";
+        err = errno;
+    }
+    if (failed.empty() && std::rename(temp.data(), path.c_str()) != 0) {
+        failed = "cannot rename ";
+        err = errno;
+    }
+    if (!failed.empty()) {
+        unlink(temp.data());
+        *why = failed + temp.data() + ": " + std::strerror(err);
+        return false;
+    }
+    syncFolder(path);
     return true;
 }

@@ -16,7 +16,11 @@ bool makePrivateFolders(const std::string& folder);
 // errno set.
 bool writeFully(int fd, const void* data, std::size_t size);
 
-// Replaces the file at path with text: a temporary file beside it (mode 0600) written,
-// flushed to the disk and renamed over it. Missing folders on the way are made private.
-// False on failure, with the old file untouched and no temporary left.
-bool writeWholeFile(const std::string& path, const std::string& text);
+// Replaces the file at path with size bytes, whole or not at all: a temporary file of a
+// unique name ("<path>.tmpXXXXXX") in the same folder is written, synced and renamed
+// over path, then the folder is synced. The new file gets exactly mode (the umask does
+// not apply). A link at path is replaced, not written through. The folder must exist.
+// On failure nothing at path changes, the temporary is removed and why says what failed
+// with the system's reason.
+bool writeFileWhole(const std::string& path, const void* bytes, std::size_t size, unsigned mode,
+                    std::string* why);

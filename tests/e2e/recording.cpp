@@ -11,7 +11,7 @@
 namespace {
 constexpr size_t kWavHeaderBytes = 44;
 
-std::string readFile(const std::string& path) {
+std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -28,7 +28,7 @@ std::vector<float> fromSixteenBit(const char* bytes, size_t count) {
 }  // namespace
 
 std::vector<float> readWavSamples(const std::string& path) {
-    const std::string bytes = readFile(path);
+    const std::string bytes = fileText(path);
     if (bytes.size() < kWavHeaderBytes || bytes.compare(0, 4, "RIFF") != 0 ||
         bytes.compare(36, 4, "data") != 0)
         return {};
@@ -69,7 +69,7 @@ long Recording::sampleAfter(Clock::time_point when) const {
 }
 
 std::vector<float> Recording::samples() const {
-    const std::string bytes = readFile(path_);
+    const std::string bytes = fileText(path_);
     return fromSixteenBit(bytes.data(), bytes.size() / 2);
 }
 

@@ -15,8 +15,9 @@ declare -A may=(
   [input]="draw files report"
   [playfield]="draw input report"
   [scores]="files report"
+  [replay]="scores input draw files report"
   [platform]="input draw files report"
-  [shell]="platform playfield scores input draw files report"
+  [shell]="platform playfield replay scores input draw files report"
 )
 
 faults=0

@@ -141,7 +141,8 @@ TEST(Settings, FailedWriteLeavesWhatWasThere) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(SettingsFile(tmp / "taken").save(Settings()));
     EXPECT_TRUE(fs::is_directory(tmp / "taken/settings"));
-    EXPECT_FALSE(fs::exists(tmp / "taken/settings.new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "taken"), fs::directory_iterator()), 1)
+        << "no temporary left";
     // A file where a folder should be.
     std::ofstream(tmp / "plain") << "x";
     EXPECT_FALSE(SettingsFile(tmp / "plain/enclose").save(Settings()));

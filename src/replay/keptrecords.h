@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "replay/record.h"
+#include "replay/recordnames.h"
+
+// The records kept beside the Top 10 in one folder, named as recordnames.h says. Two
+// copies of the game must not keep or tidy at once (they could pick the same sequence
+// number): call these while holding the score table's ScoreFile::Lock.
+
+// The names of the plain files in folder that are named as records, sorted; empty when
+// the folder is missing or cannot be read.
+std::vector<std::string> recordFilesIn(const std::string& folder);
+
+// Writes record as a new file of its name and score in folder, made (mode 0700) when
+// missing. Returns its path, or "" with the reason in why.
+std::string keepRecord(const std::string& folder, const Record& record, std::string* why);
+
+// Removes the records of folder that belong to no entry of ranks (best first) and
+// returns, for each rank, the path of its record ("" for none).
+std::vector<std::string> tidyRecords(const std::string& folder,
+                                     const std::vector<TableEntry>& ranks);
