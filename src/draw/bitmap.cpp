@@ -7,6 +7,7 @@
 
 #include "draw/picturecheck.h"
 #include "draw/plainfile.h"
+#include "files/picturechild.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false
         why = pictureFault(fileName, head.data(), head.size());
     else if (missing)
         why.clear();
-    if (why.empty() && !missing) bitmap = load_bitmap(fileName, nullptr);
+    if (why.empty() && !missing) bitmap = loadPictureApart(fileName, &why);
     if (!bitmap) {
         bitmap = newCleared(100, 100);
         if (why.empty())

@@ -16,7 +16,7 @@ public:
     // Wraps an existing library bitmap (in practice `screen`) without owning it.
     explicit Bitmap(BITMAP* bmp);
     // Loads a picture of any type the library knows, once its header passed the
-    // checks of picturecheck.h. On failure: a 100 by 100 black surface, getError()
+    // checks of picturecheck.h, in a child process (picturechild.h). On failure: a 100 by 100 black surface, getError()
     // true and the line "Could not load <fileName>" on stdout, followed by ": " and
     // the reason when the file was refused before loading.
     explicit Bitmap(const char* fileName);
