@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "files/soundfile.h"
 #include "shell/paths.h"
 #include "shell/soundsetting.h"
 
@@ -77,7 +78,7 @@ Sounds::Sounds(bool startOff, std::string path) : settingPath(std::move(path)) {
     std::string missing;
     for (size_t i = 0; i < samples.size(); ++i) {
         const std::string file = gamePaths().dataFile(sfxPath(static_cast<Sfx>(i)));
-        samples[i] = load_sample(file.c_str());
+        samples[i] = loadSoundFile(file.c_str());
         if (!samples[i]) missing += (missing.empty() ? "" : ", ") + file;
     }
     if (!missing.empty())
