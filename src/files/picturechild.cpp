@@ -67,6 +67,11 @@ void plainSignals() {
 
 [[noreturn]] void loadInChild(const char* path, int out) {
     plainSignals();
+    // The C library's own words on a smashed stack or heap would reach the player's
+    // terminal besides the game's one line about the picture: no terminal, no stderr.
+    setsid();
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
     const rlim_t mapped = mappedBytes();
     if (mapped > 0) {
         const rlimit space{mapped + kChildExtraBytes, mapped + kChildExtraBytes};

@@ -221,5 +221,6 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         }
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(readFile(out), "Could not load " + path + c.line + "\n");
+        EXPECT_EQ(readFile(dir / "err.txt"), "") << "the loader's last words reach no one";
     }
 }
