@@ -10,6 +10,8 @@
 #include "report/report.h"
 
 namespace {
+BITMAP* libraryLoader(const char* path, std::string*) { return load_bitmap(path, nullptr); }
+PictureLoader picture_loader = libraryLoader;
 
 constexpr int kTextBufferBytes = 512;
 
@@ -39,7 +41,7 @@ Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false
         why = pictureFault(fileName, head.data(), head.size());
     else if (missing)
         why.clear();
-    if (why.empty() && !missing) bitmap = load_bitmap(fileName, nullptr);
+    if (why.empty() && !missing) bitmap = picture_loader(fileName, &why);
     if (!bitmap) {
         bitmap = newCleared(100, 100);
         if (why.empty())
@@ -149,3 +151,5 @@ int Bitmap::makeColor(int r, int g, int b) {
     return ((r >> 3) << _rgb_r_shift_16) | ((g >> 2) << _rgb_g_shift_16) |
            ((b >> 3) << _rgb_b_shift_16);
 }
+
+void setPictureLoader(PictureLoader loader) { picture_loader = loader ? loader : libraryLoader; }

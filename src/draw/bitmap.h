@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <string>
+
 #include "draw/layout.h"
 
 // A drawing surface in 16-bit colour: one Allegro bitmap, owned or merely wrapped
@@ -16,8 +18,8 @@ public:
     // Wraps an existing library bitmap (in practice `screen`) without owning it.
     explicit Bitmap(BITMAP* bmp);
     // Loads a picture of any type the library knows, once its header passed the
-    // checks of picturecheck.h. On failure: a 100 by 100 black surface, getError()
-    // true and the line "Could not load <fileName>" on stdout, followed by ": " and
+    // checks of picturecheck.h, with the picture loader set below. On failure: a 100 by 100
+    // black surface, getError() true and the line "Could not load <fileName>" on stdout, followed by ": " and
     // the reason when the file was refused before loading.
     explicit Bitmap(const char* fileName);
     // Deep copy; the copy keeps the source's error flag (and sets it when it fails).
@@ -68,3 +70,10 @@ private:
     bool owned;
     bool error;
 };
+
+// How the loading constructor of Bitmap decodes a picture file that passed its checks:
+// a new bitmap owned by the caller, or null with why in a few words ("" when the loader
+// simply said no). The library's own loader until the game sets one that decodes where
+// a loader's fault cannot reach the game; null puts the library's back.
+using PictureLoader = BITMAP* (*)(const char* path, std::string* why);
+void setPictureLoader(PictureLoader loader);

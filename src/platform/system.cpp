@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "draw/bitmap.h"
 #include "draw/layout.h"
 #include "draw/scaling.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/inputsource.h"
+#include "platform/picturechild.h"
 #include "platform/signals.h"
 #include "platform/window.h"
 
@@ -36,6 +38,7 @@ bool startSystem(const WindowChoice& choice, std::string* why) {
     titleWindow();
     jpgalleg_init();
     loadpng_init();
+    setPictureLoader(loadPictureApart);
     install_timer();
     install_keyboard();
     install_mouse();

@@ -1,8 +1,10 @@
 #include "scores/score.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 int scoreCompare(const void* a, const void* b) {
     const std::int32_t sa = static_cast<const ScoreRecord*>(a)->score;
@@ -12,7 +14,7 @@ int scoreCompare(const void* a, const void* b) {
     return sa > sb ? 1 : 0;
 }
 
-Highscore::Highscore(const char* fileName) : scores(), file(fileName), added(), rewrite(false) {
+Highscore::Highscore(const char* fileName) : scores(), base(), file(fileName), rewrite(false) {
     bool plain;
     {
         const ScoreFile::Lock lock(file);
@@ -21,6 +23,7 @@ Highscore::Highscore(const char* fileName) : scores(), file(fileName), added(), 
         plain = file.read(scores);
     }
     sortScores(scores);
+    std::memcpy(base, scores, sizeof base);
     rewrite = !file.holds(scores);
     if (!plain) sync();
 }
@@ -49,24 +52,64 @@ void Highscore::addScore(const char* name, int score) {
     ScoreRecord entry{};
     std::memcpy(entry.name, name, strnlen(name, sizeof entry.name - 1));
     entry.score = score;
-    added.push_back(entry);
     putEntry(scores, entry);
     sortScores(scores);
     sync();
 }
 
-// What lies in the file now, with this table's new entries put in as addScore would.
+namespace {
+
+bool sameRecord(const ScoreRecord& a, const ScoreRecord& b) {
+    return a.score == b.score && std::strcmp(a.name, b.name) == 0;
+}
+
+// The records of a that b does not hold, each record of b matching one of a.
+std::vector<ScoreRecord> minus(const ScoreRecord* a, const ScoreRecord* b) {
+    std::vector<ScoreRecord> left(a, a + ScoreFile::kFileRecords);
+    for (int i = 0; i < ScoreFile::kFileRecords; ++i) {
+        const auto match = std::find_if(left.begin(), left.end(),
+                                        [&](const ScoreRecord& r) { return sameRecord(r, b[i]); });
+        if (match != left.end()) left.erase(match);
+    }
+    return left;
+}
+
+}  // namespace
+
+void Highscore::merge(const ScoreRecord* now, ScoreRecord* into) const {
+    // This table less what the file lost since it was read, plus what it gained.
+    std::vector<ScoreRecord> all(scores, scores + ScoreFile::kFileRecords);
+    for (const ScoreRecord& gone : minus(base, now)) {
+        const auto match = std::find_if(all.begin(), all.end(),
+                                        [&](const ScoreRecord& r) { return sameRecord(r, gone); });
+        if (match != all.end()) all.erase(match);
+    }
+    for (const ScoreRecord& gained : minus(now, base)) all.push_back(gained);
+    // Best first, this table's entries before the file's among equal scores.
+    std::stable_sort(all.begin(), all.end(),
+                     [](const ScoreRecord& a, const ScoreRecord& b) { return a.score > b.score; });
+    std::copy(all.begin(), all.begin() + ScoreFile::kFileRecords, into);
+    sortScores(into);
+}
+
+// What lies in the file now merged with this table, written under the lock.
 void Highscore::sync() {
     const ScoreFile::Lock lock(file);
-    ScoreRecord merged[ScoreFile::kFileRecords];
-    fillDefaults(merged);
-    file.read(merged);
-    for (const ScoreRecord& entry : added) putEntry(merged, entry);
-    sortScores(merged);
-    std::memcpy(scores, merged, sizeof scores);
-    if (file.holds(merged) || file.write(merged)) {
-        added.clear();
-        rewrite = false;
+    for (int round = 0; round < kMergeRounds; ++round) {
+        ScoreRecord now[ScoreFile::kFileRecords];
+        fillDefaults(now);
+        file.read(now);
+        sortScores(now);
+        ScoreRecord merged[ScoreFile::kFileRecords];
+        merge(now, merged);
+        std::memcpy(scores, merged, sizeof scores);
+        std::memcpy(base, now, sizeof base);
+        if (file.holds(merged) || file.write(merged)) {
+            std::memcpy(base, merged, sizeof base);
+            rewrite = false;
+            return;
+        }
+        if (!file.changedMeanwhile()) return;
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "scores/scorefile.h"
 
@@ -10,9 +9,10 @@ int scoreCompare(const void* a, const void* b);
 
 // The ten best scores, kept in the score file "score.kvd" in the working folder.
 // Rank 0 is the best. Every table reads the file afresh when made. It writes only
-// what changed: after addScore, it re-reads the file under a lock and adds its new
-// entry to what is there now, so scores saved meanwhile by another copy of the game
-// stay. A file that cannot be written costs only the new entry.
+// what changed: after addScore, it re-reads the file under a lock and merges it with
+// this table, by score, so every entry saved meanwhile by another copy of the game
+// that still ranks in the best ten stays, whichever copy saves last. A file that
+// cannot be written costs only the new entry.
 class Highscore {
 public:
     // Reads the table at fileName; when no plain file lies there, starts from the
@@ -31,20 +31,27 @@ public:
     bool eligible(int score) const;
     // Replaces the lowest entry with name (at most 255 bytes are kept) and score,
     // without checking eligibility, then sorts and saves. The table then shows the
-    // file as saved, entries of other copies included.
+    // file as saved, entries of other copies included (those ranking above the new
+    // entry may push it out).
     void addScore(const char* name, int score);
 
 private:
+    // A copy that gave up waiting for the lock may save between a read and a write:
+    // read and merge again, a few times at most.
+    static constexpr int kMergeRounds = 5;
+
     static void fillDefaults(ScoreRecord* into);
+    void merge(const ScoreRecord* now, ScoreRecord* into) const;
     void sync();
     static void putEntry(ScoreRecord* into, const ScoreRecord& entry);
     static void sortScores(ScoreRecord* records);
     static ScoreRecord defaultRecord(int index);
 
     ScoreRecord scores[ScoreFile::kFileRecords];
+    // The file as this table last read or wrote it: what another copy changed since
+    // is what the file differs from it by.
+    ScoreRecord base[ScoreFile::kFileRecords];
     ScoreFile file;
-    // Entries added here and not yet in the file.
-    std::vector<ScoreRecord> added;
     // The file held the table in another form than it is written.
     bool rewrite;
 };

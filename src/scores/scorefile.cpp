@@ -81,6 +81,22 @@ bool writeFullyAt(int fd, const unsigned char* buf, size_t size) {
     return true;
 }
 
+// What lies at path, in a form that tells any change: its kind, and the bytes of a
+// plain file up to one more than a table. Never blocks on a pipe.
+std::string snapshot(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? "none" : "closed";
+    struct stat st;
+    std::string seen = "other";
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        unsigned char bytes[ScoreFile::kFileBytes + 1];
+        seen = "file:" + std::string(reinterpret_cast<const char*>(bytes),
+                                     readFully(fd, bytes, sizeof bytes));
+    }
+    close(fd);
+    return seen;
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -163,7 +179,8 @@ bool ScoreFile::decodeTable(const unsigned char* bytes, std::size_t size, ScoreR
     return intact;
 }
 
-ScoreFile::ScoreFile(std::string path) : path(std::move(path)), mustKeep(false), found() {}
+ScoreFile::ScoreFile(std::string path)
+    : path(std::move(path)), mustKeep(false), found(), lastSeen(), changed(false) {}
 
 std::string ScoreFile::target() const {
     struct stat st;
@@ -181,6 +198,7 @@ bool ScoreFile::read(ScoreRecord* records) {
     found.clear();
     // Non-blocking, so that a pipe of that name cannot stall the menu.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    lastSeen = fd < 0 ? (errno == ENOENT ? "none" : "closed") : "other";
     struct stat st;
     if (fd < 0) {
         if (lstat(path.c_str(), &st) != 0) return false;
@@ -196,6 +214,7 @@ bool ScoreFile::read(ScoreRecord* records) {
     unsigned char bytes[kFileBytes + 1];
     const size_t got = readFully(fd, bytes, sizeof bytes);
     close(fd);
+    lastSeen = "file:" + std::string(reinterpret_cast<const char*>(bytes), got);
     const bool intact = decodeTable(bytes, got, records);
     if (intact)
         found.assign(reinterpret_cast<const char*>(bytes), kFileBytes);
@@ -227,6 +246,7 @@ void ScoreFile::removeLeftovers() const {
 }
 
 bool ScoreFile::write(const ScoreRecord* records) {
+    changed = false;
     unsigned char bytes[kFileBytes];
     for (int i = 0; i < kFileRecords; ++i) encode(records[i], bytes + i * kRecordBytes);
     const std::string to = target();
@@ -252,7 +272,7 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
     const bool plainTarget = !mustKeep && stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (fd < 0) {
         const int err = errno;
-        if (plainTarget) return writeInPlace(to, bytes);
+        if (plainTarget) return !changedSinceRead() && writeInPlace(to, bytes);
         reportFailure("cannot create a new file in " + folderOf(to), err);
         return false;
     }
@@ -271,11 +291,22 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
         failed = "cannot write " + temp;
         err = errno;
     }
+    // Checked last, after the slow part: a copy that gave up waiting for the lock
+    // may have saved meanwhile, and its table is merged before this one goes in.
+    if (failed.empty() && changedSinceRead()) {
+        unlink(temp.c_str());
+        return false;
+    }
     if (failed.empty() && mustKeep && !keepAside(to)) {
         failed = "cannot move the unreadable " + to + " aside";
         err = errno;
     }
     if (failed.empty() && rename(temp.c_str(), to.c_str()) != 0) {
+        // A sticky folder keeps another owner's file from being replaced, not written.
+        if ((errno == EPERM || errno == EACCES) && plainTarget && writable(to, st)) {
+            unlink(temp.c_str());
+            return writeInPlace(to, bytes);
+        }
         failed = "cannot rename " + temp;
         err = errno;
     }
@@ -286,6 +317,11 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
     }
     syncFolder(to);
     return true;
+}
+
+bool ScoreFile::changedSinceRead() {
+    changed = snapshot(path) != lastSeen;
+    return changed;
 }
 
 // Not atomic, but the only way to keep a score when the folder takes no new file.

@@ -21,7 +21,8 @@ public:
 
     // An advisory lock on the folder of the file (of the link's target), held while
     // alive, so that two copies of the game never read and write the table at once.
-    // Waits at most about two seconds for another holder, then goes on without it.
+    // Waits at most about two seconds for another holder, then goes on without it:
+    // write() then finds out whether the holder saved meanwhile.
     class Lock {
     public:
         explicit Lock(const ScoreFile& file);
@@ -58,10 +59,14 @@ public:
     void removeLeftovers() const;
 
     // Replaces the file with the kFileRecords records, names followed by zero bytes.
-    // A read-only file is left alone. When the folder refuses a new file but the
-    // file itself is writable, it is overwritten in place instead. On failure the
-    // old file stays as it was, one line goes to stderr and false is returned.
+    // A read-only file is left alone. When the folder refuses a new file, or refuses
+    // to replace one (a sticky folder), but the file itself is writable, it is
+    // overwritten in place instead. On failure the old file stays as it was, one line
+    // goes to stderr and false is returned; but when the file changed since the last
+    // read (a copy that gave up waiting for the lock saved meanwhile), nothing is
+    // written or said, false is returned and changedMeanwhile() is true.
     bool write(const ScoreRecord* records);
+    bool changedMeanwhile() const { return changed; }
 
 private:
     std::string target() const;
@@ -69,12 +74,16 @@ private:
     bool writeInPlace(const std::string& to, const unsigned char* bytes);
     bool keepAside(const std::string& to);
     void reportFailure(const std::string& what, int errnum) const;
+    bool changedSinceRead();
 
     std::string path;
     // What lies at the path was not read as a whole table: keep it before replacing it.
     bool mustKeep;
     // The bytes of the last read, when a plain file was read whole.
     std::string found;
+    // What the last read found at the path, to tell whether it changed since.
+    std::string lastSeen;
+    bool changed;
 };
 
 // One entry of the table: a name of at most 255 bytes ended by a zero byte (any

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <memory>
+#include <string>
 
 #include "draw/bitmap.h"
 #include "draw/font.h"
@@ -18,7 +19,7 @@
 #include "shell/banner.h"
 #include "shell/insults.h"
 #include "shell/pause.h"
-#include "shell/pictures.h"
+#include "shell/picturechoice.h"
 #include "shell/retry.h"
 #include "shell/soundnote.h"
 #include "shell/status.h"
@@ -28,7 +29,6 @@ constexpr int kStepsPerTick = 5;
 constexpr int kStartDelayTicks = 15;
 constexpr int kBannerTicks = 60;
 constexpr int kFilledToWinPercent = 79;
-constexpr int kLevelBuildTries = 10;
 // The level clock: 25 seconds plus 25 per level.
 constexpr int kClockSecondsPerLevel = 25;
 constexpr int kBannerXPx = 100;
@@ -90,13 +90,17 @@ void readLevelInput(Controls& controls, Mouse& mouse, WindowPointer& pointer, Le
     }
 }
 
-std::unique_ptr<Game> buildLevel(int level) {
+// Each failed try takes its picture out of the choice, so trying as many times as
+// there are candidates finds a usable one whenever there is one.
+std::unique_ptr<Game> buildLevel(int level, PictureChoice& choice) {
     return firstWithoutError<Game>(
-        [level] {
-            const Bitmap picture(getPicture());
-            return std::make_unique<Game>(level, picture);
+        [level, &choice] {
+            const std::string path = choice.pick();
+            auto game = std::make_unique<Game>(level, Bitmap(path.c_str()));
+            if (game->error()) choice.refuse(path);
+            return game;
         },
-        kLevelBuildTries);
+        choice.size());
 }
 
 void drawInsult(InsultOverlay& overlay, Bitmap& backBuffer) {
@@ -143,8 +147,9 @@ void showBanner(const char* text, Bitmap& screenSurface, Controls& controls) {
 
 int playGame(Player* player, Controls& controls) {
     Sounds& sounds = controls.sound();
-    if (ustricmp(getPicture(), "") == 0) return 1;
-    std::unique_ptr<Game> game = buildLevel(player->getLevel());
+    PictureChoice choice(gamePaths().pictureFolders());
+    if (choice.pick().empty()) return 1;
+    std::unique_ptr<Game> game = buildLevel(player->getLevel(), choice);
     if (!game) return 1;
     const int insultCount = countInsults(insults);
 

@@ -3,6 +3,7 @@
 #include "files/paths.h"
 #include "platform/sounddevice.h"
 #include "report/report.h"
+#include "shell/soundfile.h"
 
 namespace {
 constexpr const char* kSoundFolder = "sounds";
@@ -47,7 +48,7 @@ Sounds::Sounds(bool startOff, std::function<void(bool off)> rememberChoice)
     std::string missing;
     for (size_t i = 0; i < samples.size(); ++i) {
         const std::string file = gamePaths().dataFile(sfxPath(static_cast<Sfx>(i)));
-        samples[i] = load_sample(file.c_str());
+        samples[i] = loadSoundFile(file.c_str());
         if (!samples[i]) missing += (missing.empty() ? "" : ", ") + shortPath(file);
     }
     if (!missing.empty()) tell("cannot load " + missing + ", those effects stay silent");

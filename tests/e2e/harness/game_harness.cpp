@@ -210,6 +210,10 @@ bool GameHarness::stageData(std::string* error) {
             return false;
         }
     }
+    if (options_.prepare && !options_.prepare(workDir_)) {
+        *error = "cannot prepare the working folder";
+        return false;
+    }
     const std::string fontPath = workDir_ + "/pics/fonts.dat";
     switch (options_.fontFile) {
         case GameOptions::FontFile::Generated:

@@ -6,6 +6,7 @@
 #include "harness/xvfb.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct GameOptions {
     // Written into the working folder before the game starts: a path relative to it
     // and the file's bytes.
     std::vector<std::pair<std::string, std::string>> extraFiles;
+    // Called with the working folder after the files above, before the game starts,
+    // for what bytes cannot make (pipes, links, folders); false fails the start.
+    std::function<bool(const std::string& workDir)> prepare;
     // When set ("2026-01-01 00:00:00"), the game runs under faketime with its clock
     // starting at that moment and running on: it seeds its random numbers from the
     // clock, so the same start gives the same balls and pictures.

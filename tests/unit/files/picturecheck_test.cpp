@@ -3,15 +3,20 @@
 #include "files/picturecheck.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "draw/bitmap.h"
+#include "platform/picturechild.h"
 #include "scores/file_helpers.h"
 
 namespace {
@@ -50,6 +55,56 @@ std::string jpeg(unsigned w, unsigned h) {
 std::string lbm(unsigned w, unsigned h) {
     return "FORM" + be32(40) + "ILBM" + "ANNO" + be32(3) + "abc" + '\0' + "BMHD" + be32(20) +
            be16(w) + be16(h) + std::string(16, '\0');
+}
+
+// Files whose headers pass the check but that break the library's loaders.
+// A colour map of 300 entries overruns the loader's 256 on its stack.
+std::string lbmWithLongColourMap() {
+    std::string cmap;
+    for (int i = 0; i < 300 * 3; ++i) cmap += char(i * 7);
+    const std::string body = "BMHD" + be32(20) + be16(16) + be16(16) + std::string(4, '\0') +
+                             std::string("\x08\0\0\0", 4) + std::string(2, '\0') + "\x0A\x0B" +
+                             be16(16) + be16(16) + "CMAP" + be32(900) + cmap + "BODY" + be32(64) +
+                             std::string(64, '\0');
+    return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
+}
+// One pixel, but its first run repeats it 128 times past the row's buffer.
+std::string tgaRunPastItsRow() {
+    return tga(1, 1, 10).replace(17, 1, "\x20") + "\xFF\x10\x20\x30";
+}
+// 4096 by 4096 interlaced 16-bit RGBA of zeros: seconds of decoding from a small file.
+std::string slowPng() {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        const std::string typed = type + data;
+        return be32(unsigned(data.size())) + typed +
+               be32(unsigned(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                   unsigned(typed.size()))));
+    };
+    constexpr unsigned kSide = 4096;
+    // Zero bytes enough for every pass of the interlacing, filter bytes included,
+    // packed a slice at a time.
+    const std::string zeros(1 << 16, '\0');
+    std::string packed;
+    z_stream zs{};
+    deflateInit(&zs, Z_BEST_SPEED);
+    char out[1 << 16];
+    int state = Z_OK;
+    for (std::size_t left = 2ull * kSide * (kSide * 8 + 1); state != Z_STREAM_END;) {
+        if (zs.avail_in == 0 && left > 0) {
+            const std::size_t n = std::min(left, zeros.size());
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+            zs.avail_in = unsigned(n);
+            left -= n;
+        }
+        zs.next_out = reinterpret_cast<Bytef*>(out);
+        zs.avail_out = sizeof out;
+        state = deflate(&zs, left == 0 && zs.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH);
+        packed.append(out, sizeof out - zs.avail_out);
+    }
+    deflateEnd(&zs);
+    return std::string("\x89PNG\r\n\x1A\n", 8) +
+           chunk("IHDR", be32(kSide) + be32(kSide) + std::string("\x10\x06\0\0\x01", 5)) +
+           chunk("IDAT", packed) + chunk("IEND", "");
 }
 
 std::string faultOf(const std::string& name, const std::string& bytes) {
@@ -116,14 +171,17 @@ TEST(PictureCheck, HeadersAreReadByTheNamesExtension) {
     for (const Case& c : cases) EXPECT_EQ(faultOf(c.file, c.bytes), c.fault) << c.name;
 }
 
-// Each file is loaded in a child under an alarm: a loader that blocks or takes
-// gigabytes fails the test instead of stalling it.
+// Each file is loaded in a child under an alarm: a loader that blocks, takes
+// gigabytes or crashes fails the test instead of stalling or ending it.
 TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
     struct Case {
         const char* name;
         const char* file;
         std::function<void(const std::string&)> make;
         const char* line;  // after "Could not load <path>"
+        // The damage may go unseen in the loader's process: the 1 by 1 picture it
+        // decoded then comes back, silently, and nothing else is hurt.
+        bool mayLoadHarmlessly = false;
     };
     const Case cases[] = {
         {"lying bmp", "big.bmp", [](const std::string& p) { writeFile(p, bmp(20000, 20000)); },
@@ -135,6 +193,14 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         {"missing", "gone.png", [](const std::string&) {}, ""},
         {"text file", "notes.txt", [](const std::string& p) { writeFile(p, "hello"); },
          ": not a kind of picture the game reads"},
+        {"lbm smashing the loader's stack", "smash.lbm",
+         [](const std::string& p) { writeFile(p, lbmWithLongColourMap()); },
+         ": the library's loader crashed on it (Aborted)"},
+        {"tga corrupting the loader's heap", "heap.tga",
+         [](const std::string& p) { writeFile(p, tgaRunPastItsRow()); },
+         ": the library's loader crashed on it (Aborted)", true},
+        {"png taking seconds", "slow.png", [](const std::string& p) { writeFile(p, slowPng()); },
+         ": took longer than 50 ms to load"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,14 +210,28 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         c.make(path);
         const int status = runChild(dir / "err.txt", [&] {
             alarm(10);
+            // The slow picture gets a bound far below what it takes on any machine; the
+            // others the game's own, so that a loaded machine cannot make them late.
+            if (std::string(c.file) == "slow.png")
+                setPictureLoader([](const char* file, std::string* why) {
+                    return loadPictureApartWithin(file, why, std::chrono::milliseconds(50));
+                });
+            else
+                setPictureLoader(loadPictureApart);
             if (!freopen(out.c_str(), "w", stdout)) return 3;
             const Bitmap picture(path.c_str());
             const bool standIn = picture.getError() && picture.getWidth() == 100;
+            const bool tiny = !picture.getError() && picture.getWidth() == 1;
             std::fflush(stdout);
-            return standIn ? 0 : 1;
+            return standIn ? 0 : tiny ? 4 : 1;
         });
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        if (c.mayLoadHarmlessly && WEXITSTATUS(status) == 4) {
+            EXPECT_EQ(fileText(out), "");
+            continue;
+        }
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(fileText(out), "Could not load " + path + c.line + "\n");
+        EXPECT_EQ(fileText(dir / "err.txt"), "") << "the loader's last words reach no one";
     }
 }

@@ -397,25 +397,31 @@ TEST(ScoreFile, LinkIsWrittenThroughToItsTarget) {
 }
 
 // Root writes anywhere, so the table runs in a child that dropped its privileges.
+// A folder of root's that the player cannot write takes no new file; a sticky one
+// that anyone may write takes it, but keeps root's table from being replaced.
 TEST(ScoreFile, FolderTakingNoNewFileGetsTheTableWrittenInPlace) {
-    Scratch s;
-    writeFile(s.path, tableBytes(customEntries()));
-    chmod(s.path.c_str(), 0666);
-    const int status = runChild(s.err, [&] {
-        if (!dropPrivileges()) return 77;
-        for (int k = 1; k <= 2; ++k) {
-            Highscore table(s.path.c_str());
-            table.addScore(("New " + std::to_string(k)).c_str(), 999990 + k);
-        }
-        return 0;
-    });
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(fileText(s.err), "enclose: " + s.dir + " takes no new file; wrote the high scores into " + s.path +
-                                   " in place instead\n")
-        << "said once for the whole run";
-    const std::vector<Entry> both =
-        replaced(replaced(customEntries(), 0, {"New 1", 999991}), 1, {"New 2", 999992});
-    EXPECT_EQ(firstDifference(fileText(s.path), tableBytes(lowestFirst(both))), "");
-    EXPECT_EQ(listFolder(s.dir), std::vector<std::string>{"score.kvd"});
+    for (const mode_t folderMode : {0755, 01777}) {
+        SCOPED_TRACE(folderMode == 0755 ? "folder of root's" : "sticky folder");
+        Scratch s;
+        chmod(s.dir.c_str(), folderMode);
+        writeFile(s.path, tableBytes(customEntries()));
+        chmod(s.path.c_str(), 0666);
+        const int status = runChild(s.err, [&] {
+            if (!dropPrivileges()) return 77;
+            for (int k = 1; k <= 2; ++k) {
+                Highscore table(s.path.c_str());
+                table.addScore(("New " + std::to_string(k)).c_str(), 999990 + k);
+            }
+            return 0;
+        });
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges";
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(fileText(s.err), "enclose: " + s.dir + " takes no new file; wrote the high scores into " + s.path +
+                                       " in place instead\n")
+            << "said once for the whole run";
+        const std::vector<Entry> both =
+            replaced(replaced(customEntries(), 0, {"New 1", 999991}), 1, {"New 2", 999992});
+        EXPECT_EQ(firstDifference(fileText(s.path), tableBytes(lowestFirst(both))), "");
+        EXPECT_EQ(listFolder(s.dir), std::vector<std::string>{"score.kvd"});
+    }
 }

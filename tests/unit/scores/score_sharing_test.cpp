@@ -115,3 +115,74 @@ TEST(ScoreSharing, CopiesSavingAtTheSameMomentKeepEveryScore) {
         }
     }
 }
+
+// Two copies read the default table, then each saves a score, in either order: the
+// file keeps the best ten of the default entries and both new ones, whichever copy
+// saves last; a new entry that does not rank is dropped rather than put over one
+// that does.
+TEST(ScoreSharing, CopiesSavingInEitherOrderKeepEveryEntryThatRanks) {
+    struct Case {
+        const char* name;
+        Entry first, second;
+        bool firstKept, secondKept;
+    };
+    const Case cases[] = {
+        {"both rank", {"Alice", 10000}, {"Bob", 7000}, true, true},
+        {"both rank, the higher saved last", {"Alice", 7000}, {"Bob", 10000}, true, true},
+        {"equal scores", {"Alice", 10000}, {"Bob", 10000}, true, true},
+        {"a zero saved after a score", {"Alice", 2209}, {"Bob", 0}, true, false},
+        {"a zero saved before a score", {"Bob", 0}, {"Alice", 2209}, false, true},
+        {"one ranking below the other's", {"Alice", 2209}, {"Bob", 4000}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "score.kvd";
+        { Highscore made(path.c_str()); }
+        Highscore a(path.c_str());
+        Highscore b(path.c_str());
+        a.addScore(c.first.name.c_str(), c.first.score);
+        b.addScore(c.second.name.c_str(), c.second.score);
+        const std::vector<Entry> entries = fileEntries(path);
+        EXPECT_EQ(contains(entries, c.first), c.firstKept);
+        EXPECT_EQ(contains(entries, c.second), c.secondKept);
+        std::vector<Entry> best = defaultEntries();
+        best.push_back(c.first);
+        best.push_back(c.second);
+        best = bestFirst(best);
+        best.resize(10);
+        std::vector<int> scores, bestScores;
+        for (const Entry& e : entries) scores.push_back(e.score);
+        for (const Entry& e : lowestFirst(best)) bestScores.push_back(e.score);
+        EXPECT_EQ(scores, bestScores);
+        std::vector<Entry> shown = ranksOf(b);
+        std::reverse(shown.begin(), shown.end());
+        EXPECT_EQ(shown, entries) << "the last table shows the file";
+    }
+}
+
+// A copy that gave up waiting for the lock saves while another is between its read
+// and its write: that write is called off, and the other table kept, to be merged.
+TEST(ScoreSharing, AWriteAfterAnotherCopySavedSinceTheReadIsCalledOff) {
+    TempFolder dir;
+    const std::string path = dir / "score.kvd";
+    { Highscore made(path.c_str()); }
+    ScoreRecord mine[ScoreFile::kFileRecords];
+    ScoreFile slow(path);
+    ASSERT_TRUE(slow.read(mine));
+    {
+        Highscore quick(path.c_str());
+        quick.addScore("Quick", 300000);
+    }
+    const std::string saved = fileText(path);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(slow.write(mine));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(slow.changedMeanwhile());
+    EXPECT_EQ(fileText(path), saved);
+    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"score.kvd"});
+
+    ASSERT_TRUE(slow.read(mine));
+    EXPECT_TRUE(slow.write(mine));
+    EXPECT_FALSE(slow.changedMeanwhile());
+}
