@@ -6,6 +6,8 @@ namespace {
 constexpr std::chrono::milliseconds kMenuTimeoutMs{15000};
 // The level shows after its start delay of 15 ticks.
 constexpr std::chrono::milliseconds kLevelTimeoutMs{3000};
+constexpr std::chrono::milliseconds kLitTimeoutMs{300};
+constexpr int kPointTries = 10;
 constexpr std::chrono::milliseconds kHoldMs{100};
 constexpr int kLevelTries = 5;
 // Inside the New Game button; its caption's first letters; a point of the grid that the
@@ -46,7 +48,8 @@ bool GameWindow::start(std::string* error) {
 bool GameWindow::startLevel() {
     const Rgb background = rgbOf(kBackgroundRgb);
     for (int i = 0; i < kLevelTries && !stopAsked(); ++i) {
-        pointAt(kNewGameX, kNewGameY, true);
+        // Pressed once the game shows that it sees the pointer on the button.
+        pointOnNewGame();
         // Held as the end-to-end tests hold it, which any version of the game sees.
         stage_.x().button(1, true);
         rest(kHoldMs);
@@ -57,6 +60,17 @@ bool GameWindow::startLevel() {
                     return !grid.empty() && !nearColor(grid.pixels[0], background);
                 },
                 kLevelTimeoutMs))
+            return true;
+    }
+    return false;
+}
+
+bool GameWindow::pointOnNewGame() {
+    const Rgb lit = rgbOf(kButtonLitRgb);
+    // The pointer comes in again while the menu is not yet looking.
+    for (int i = 0; i < kPointTries && !stopAsked(); ++i) {
+        pointAt(kNewGameX, kNewGameY, true);
+        if (waitUntil([&] { return countNear(read(kNewGameCaption), lit) > 0; }, kLitTimeoutMs))
             return true;
     }
     return false;

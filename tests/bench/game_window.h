@@ -20,6 +20,8 @@ public:
     bool start(std::string* error);
     // From the menu, clicks New Game until a level shows; false when none does.
     bool startLevel();
+    // In the menu, points at New Game until its caption lights; false when it never does.
+    bool pointOnNewGame();
 
     bool running() { return game_.poll().kind == ExitStatus::Kind::Running; }
     pid_t pid() const { return game_.pid(); }

@@ -174,7 +174,8 @@ bool turnCase(Stage& stage, GameWindow& game, Sampler& sampler, int samples) {
 bool hoverCase(Stage& stage, GameWindow& game, Sampler& sampler, int samples) {
     const Rgb lit = rgbOf(kButtonLitRgb);
     auto unlit = [&] { return countNear(game.read(kCaption), lit) == 0; };
-    bool enter = true;
+    if (!game.pointOnNewGame()) return false;
+    bool enter = false;
     while (!sampler.done(samples)) {
         game.pointAt(kOffButtonX, kButtonPointY, enter);
         if (!waitUntil(unlit, kAnswerTimeoutMs)) {
