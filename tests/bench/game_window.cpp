@@ -10,10 +10,8 @@ constexpr std::chrono::milliseconds kLitTimeoutMs{300};
 constexpr int kPointTries = 10;
 constexpr std::chrono::milliseconds kHoldMs{100};
 constexpr int kLevelTries = 5;
-// Inside the New Game button; its caption's first letters; a point of the grid that the
-// menu leaves plain.
+// Inside the New Game button; a point of the grid that the menu leaves plain.
 constexpr int kNewGameX = 110, kNewGameY = 105;
-const Area kNewGameCaption{100, 100, 60, 14};
 const Area kGridPoint{60, 60, 1, 1};
 }  // namespace
 

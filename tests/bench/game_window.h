@@ -10,6 +10,8 @@ class GameWindow {
 public:
     static constexpr int kFrameWidthPx = 640;
     static constexpr int kFrameHeightPx = 480;
+    // The first letters of New Game's caption in the menu.
+    static constexpr Area kNewGameCaption{100, 100, 60, 14};
 
     GameWindow(Stage& stage, std::string binary, int scale)
         : stage_(stage), binary_(std::move(binary)), scale_(scale) {}

@@ -26,13 +26,13 @@ const Area kRing{31, 150, 10, 100};
 // texts, where nothing else is drawn; and the rectangle its picture covers.
 constexpr int kRestX = 400, kRestY = 444;
 const Area kRestArea{396, 441, 38, 38};
-// In the menu: a point inside New Game, one left of it, and its caption's first letters.
+// In the menu: a point inside New Game and one left of it.
 constexpr int kOnButtonX = 102, kOffButtonX = 40, kButtonPointY = 104;
-const Area kCaption{100, 100, 60, 14};
+const Area kCaption = GameWindow::kNewGameCaption;
 constexpr int kLitPixels = 20;
-// The grid: its first inner cell's corner in frame pixels, the cell size, the extent
-// searched for its outline, and the pointer picture's half size (clicks land at its
-// middle).
+// The grid: its first inner cell's corner in frame pixels, the cell size, and the
+// pointer picture's half size (clicks land at its middle). A wall's first frame shows at
+// least kWallPixels of it in each window row and column of a frame pixel.
 constexpr int kGridInnerPx = 42;
 constexpr int kCellPx = 12;
 constexpr int kPointerHalfPx = 16;
@@ -84,7 +84,10 @@ public:
         ++out_->missed;
         return false;
     }
-    bool done(int samples) const { return stopAsked() || static_cast<int>(out_->ms.size()) >= samples; }
+    // Enough samples, a stop asked, or more inputs unanswered than samples wanted.
+    bool done(int samples) const {
+        return stopAsked() || static_cast<int>(out_->ms.size()) >= samples || out_->missed > samples;
+    }
 
 private:
     XProbe& x_;
@@ -297,7 +300,10 @@ bool measureGame(Stage& stage, const std::string& binary, int scale, GameCase wh
     if (!ok && !stopAsked())
         *error = "the game at scale " + std::to_string(scale) + " left the case after " +
                  std::to_string(out->ms.size()) + " samples";
-    return ok;
+    else if (ok && out->missed > samples)
+        *error = "the game at scale " + std::to_string(scale) + " answered " +
+                 std::to_string(out->ms.size()) + " inputs, " + std::to_string(out->missed) + " not";
+    return ok && out->missed <= samples;
 }
 
 bool measureFloor(Stage& stage, const std::string& binary, bool flushing, int samples,
@@ -332,5 +338,6 @@ bool measureFloor(Stage& stage, const std::string& binary, bool flushing, int sa
                        });
         x.key(XK_space, false);
     }
-    return true;
+    if (out->missed > samples) *error = "the floor left " + std::to_string(out->missed) + " keys unanswered";
+    return out->missed <= samples;
 }

@@ -67,7 +67,7 @@ int latency(const std::string& name, int scale, int samples, const std::string& 
     Latencies got;
     const bool ok = floor ? measureFloor(stage, program, name == "floor-flushing", samples, &got, &error)
                           : measureGame(stage, program, scale, gameCase->second, samples, &got, &error);
-    if (!ok) return fail(error);
+    if (!ok || stopAsked()) return fail(error);
     const Spread s = spreadOf(got.ms);
     std::printf("latency case=%s k=%d samples=%zu missed=%d min=%.1f median=%.1f p95=%.1f max=%.1f\n",
                 name.c_str(), scale, got.ms.size(), got.missed, s.min, s.median, s.p95, s.max);
