@@ -145,20 +145,22 @@ Image XProbe::read(Window window, const Area& area) {
     return image;
 }
 
-BenchClock::time_point XProbe::synced() {
-    // Back from the round trip, the server has handled the input and sent its events.
+BenchClock::time_point XProbe::sent() {
+    // The moment the input leaves, not the moment the server's reply is read: a benchmark
+    // that the machine keeps waiting in between would see answers come in no time.
+    const BenchClock::time_point now = BenchClock::now();
     XSync(display_, False);
-    return BenchClock::now();
+    return now;
 }
 
 BenchClock::time_point XProbe::key(unsigned long keysym, bool down) {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down, CurrentTime);
-    return synced();
+    return sent();
 }
 
 BenchClock::time_point XProbe::button(int button, bool down) {
     XTestFakeButtonEvent(display_, button, down, CurrentTime);
-    return synced();
+    return sent();
 }
 
 BenchClock::time_point XProbe::moveTo(Window window, int x, int y) {
@@ -167,12 +169,12 @@ BenchClock::time_point XProbe::moveTo(Window window, int x, int y) {
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY,
                           &child);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
-    return synced();
+    return sent();
 }
 
 BenchClock::time_point XProbe::moveAside() {
     const Screen* screen = DefaultScreenOfDisplay(display_);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), screen->width - 1, screen->height - 1,
                          CurrentTime);
-    return synced();
+    return sent();
 }

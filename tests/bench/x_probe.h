@@ -24,8 +24,8 @@ struct Area {
 // The benchmarks' own connection to an X server: real input through XTest, and word of
 // every drawing on the windows watched through XDamage, heard as soon as the server
 // does it.
-// Each input call returns once the server has taken the input (the moment a latency
-// is measured from).
+// Each input call returns the moment the input was sent (a latency is measured from it),
+// once the server has taken it.
 class XProbe {
 public:
     XProbe() = default;
@@ -67,7 +67,7 @@ public:
     BenchClock::time_point moveAside();
 
 private:
-    BenchClock::time_point synced();
+    BenchClock::time_point sent();
 
     void unwatch();
 
