@@ -14,7 +14,7 @@ game_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev valgrind
-  xvfb xdotool libxtst-dev faketime
+  xvfb xdotool libxtst-dev libxdamage-dev faketime
   clang libclang-rt-14-dev
   dpkg-dev debhelper devscripts lintian desktop-file-utils appstream x11-utils
   openbox

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# What a player feels of the game, beside the floor program (the least a window of the
+# same library does), in runs one after the other, each program on an X server of its
+# own:
+#   - ms from an input to the first drawing after which the window shows the answer: P
+#     dims the grid, the right button turns the pointer, the left button starts a wall,
+#     the pointer lights New Game; at scales 1 and 2; and a key on the floor program,
+#     which repaints as soon as its key callback wakes it, without and with a flush
+#   - the gaps between window updates over a level, beside the presenting floor's
+#   - each thread's wake-ups a second: the idle menu beside the sleeping floor, the level
+#     beside the presenting floor
+# Every figure is printed with its min, median and max over the runs, and the load.
+#
+#   tests/bench/latency.sh [--smoke] [runs] [samples] [seconds] [window_bench] [game] [floor]
+#
+# Defaults: 5 runs of 50 samples a case and 60 s of level, the binaries under build/.
+# --smoke: one run at scale 1 of 2 samples and 2 s, to show that it works; its figures
+# mean nothing. A measure that fails is told on stderr and makes the exit status 1. Run from the repository's root (the game reads its data there).
+set -euo pipefail
+
+smoke=false
+if [[ ${1:-} == --smoke ]]; then
+    smoke=true
+    shift
+fi
+runs=${1:-5}
+samples=${2:-50}
+span=${3:-60}
+idle=10
+scales=(1 2)
+$smoke && { runs=1; samples=2; span=2; idle=1; scales=(1); }
+bench=${4:-$PWD/build/tests/bench/window_bench}
+game=${5:-$PWD/build/enclose}
+floor=${6:-$PWD/build/tests/bench/floor}
+cases=(pause turn wall hover)
+
+work=$(mktemp -d)
+figures=$work/figures
+touch "$figures"
+child=""
+failures=0
+# window_bench stops its own programs and X server when stopped.
+stop() {
+    [[ -n $child ]] && kill "$child" 2>/dev/null && wait "$child" 2>/dev/null
+    exit 1
+}
+trap 'rm -rf "$work"' EXIT
+trap stop INT TERM HUP
+
+# Runs window_bench with these arguments; its figures go to the file, marked with the run.
+measure() {
+    "$bench" "$@" >"$work/out" &
+    child=$!
+    if wait "$child"; then
+        sed "s/^/run=$run /" "$work/out" >>"$figures"
+    else
+        echo "failed: window_bench $*" >&2
+        failures=$((failures + 1))
+    fi
+    child=""
+}
+
+echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+for run in $(seq "$runs"); do
+    for k in "${scales[@]}"; do
+        for c in "${cases[@]}"; do measure latency "$c" "$k" "$samples" "$game"; done
+    done
+    measure latency floor-keyed 1 "$samples" "$floor"
+    measure latency floor-flushing 1 "$samples" "$floor"
+    for k in "${scales[@]}"; do measure pacing "$k" "$span" "$idle" "$game" "$floor"; done
+    echo "run $run done; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+done
+
+# The value of key in each line on standard input.
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
+# min, median and max of the numbers on standard input, with $1 decimals (1 by
+# default); "-" without any.
+summary() {
+    sort -g | awk -v d="${1:-1}" '{ v[NR] = $1 } END {
+        if (NR == 0) { printf "-"; exit }
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        f = "%." d "f %." d "f %." d "f"
+        printf f, v[1], m, v[NR] }'
+}
+median() { summary | awk '{ print ($2 == "" ? "-" : $2) }'; }
+# The lines of one measure: its kind, then "key=value" pairs it must have.
+lines() {
+    awk -v kind="$1" -v want="${*:2}" 'BEGIN { n = split(want, w, " ") }
+        $2 == kind {
+            ok = 1
+            for (i = 1; i <= n; ++i) {
+                found = 0
+                for (j = 3; j <= NF; ++j) if ($j == w[i]) found = 1
+                ok = ok && found
+            }
+            if (ok) print
+        }' "$figures"
+}
+
+echo
+echo "latency, ms: min / median / p95 / max, each the median over $runs runs of $samples samples"
+echo "| case | k=1 | k=2 |"
+echo "|---|---|---|"
+cell() {
+    local got=() stat
+    for stat in min median p95 max; do got+=("$(lines latency "case=$1" "k=$2" | field "$stat" | median)"); done
+    printf '%s / %s / %s / %s' "${got[@]}"
+}
+names=("P -> grid dims" "right button -> pointer turns" "left button -> first wall pixel"
+    "menu hover -> caption lit")
+for i in "${!cases[@]}"; do
+    printf '| %s | %s | %s |\n' "${names[$i]}" "$(cell "${cases[$i]}" 1)" "$(cell "${cases[$i]}" 2)"
+done
+printf '| floor program repainting in its key callback | %s | |\n' "$(cell floor-keyed 1)"
+printf '| the same floor, flushing after its blit | %s | |\n' "$(cell floor-flushing 1)"
+
+echo
+echo "latency over the runs, ms (min median max of the runs' figures); inputs with no answer in 1 s"
+printf '%-16s %-3s %-18s %-18s %s\n' case k median p95 missed
+for c in "${cases[@]}" floor-keyed floor-flushing; do
+    for k in "${scales[@]}"; do
+        [[ -n $(lines latency "case=$c" "k=$k") ]] || continue
+        printf '%-16s %-3s %-18s %-18s %s\n' "$c" "$k" \
+            "$(lines latency "case=$c" "k=$k" | field median | summary)" \
+            "$(lines latency "case=$c" "k=$k" | field p95 | summary)" \
+            "$(lines latency "case=$c" "k=$k" | field missed | awk '{ s += $1 } END { print s + 0 }')"
+    done
+done
+
+echo
+echo "pacing over $span s, ms (min median max over the runs)"
+printf '%-18s %-3s %-18s %-18s %-18s %s\n' window k updates "mean gap" "sd of gaps" "gaps over 60 ms"
+for k in "${scales[@]}"; do
+    for who in level floor-presenting; do
+        printf '%-18s %-3s' "$who" "$k"
+        for f in updates mean sd over60; do printf ' %-18s' "$(lines pacing "who=$who" "k=$k" | field "$f" | summary)"; done
+        echo
+    done
+done
+
+echo
+echo "wake-ups a second, whole process (min median max over the runs), and each thread's median"
+for k in "${scales[@]}"; do
+    for who in menu floor-sleeping level floor-presenting; do
+        threads=$(lines wakeups "who=$who" "k=$k" | grep -o 'thread[0-9]*=' | sort -uV | tr -d = || true)
+        each=""
+        for t in $threads; do each+=" $t $(lines wakeups "who=$who" "k=$k" | field "$t" | median)"; done
+        printf '%-18s k=%s  all %-18s %s\n' "$who" "$k" "$(lines wakeups "who=$who" "k=$k" | field all | summary)" "$each"
+    done
+    # The ratio of each run's game to the floor beside it.
+    for pair in menu:floor-sleeping level:floor-presenting; do
+        game_all=$(lines wakeups "who=${pair%%:*}" "k=$k" | field all)
+        floor_all=$(lines wakeups "who=${pair##*:}" "k=$k" | field all)
+        printf '%-18s k=%s  %s\n' "${pair%%:*}/${pair##*:}" "$k" \
+            "$(paste <(echo "$game_all") <(echo "$floor_all") |
+                awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
+    done
+done
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+((failures == 0))
