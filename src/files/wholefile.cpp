@@ -14,23 +14,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Makes the rename itself durable. Some file systems refuse; the new file is in place
-// either way.
-void syncFolder(const std::string& path) {
-    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-}  // namespace
 
 bool isFolder(const std::string& path) {
     std::error_code ec;
@@ -90,6 +73,19 @@ bool writeFileWhole(const std::string& path, const void* bytes, std::size_t size
         *why = failed + temp.data() + ": " + std::strerror(err);
         return false;
     }
-    syncFolder(path);
+    syncFolderOf(path);
     return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncFolderOf(const std::string& path) {
+    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }

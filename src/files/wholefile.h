@@ -24,3 +24,10 @@ bool writeFully(int fd, const void* data, std::size_t size);
 // with the system's reason.
 bool writeFileWhole(const std::string& path, const void* bytes, std::size_t size, unsigned mode,
                     std::string* why);
+
+// The folder of path: "." for a bare name, "/" for a name at the root.
+std::string folderOf(const std::string& path);
+
+// Makes a rename in path's folder durable. Some file systems refuse; the renamed file is
+// in place either way.
+void syncFolderOf(const std::string& path);

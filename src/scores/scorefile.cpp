@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/wholefile.h"
 #include "report/report.h"
 
 namespace {
@@ -97,12 +98,6 @@ std::string snapshot(const std::string& path) {
     return seen;
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string baseOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -137,15 +132,6 @@ bool isTempName(const std::string& name, const std::string& base) {
 // Root may write anything; a file with no write bit is still meant to be left alone.
 bool writable(const std::string& path, const struct stat& st) {
     return (st.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
-}
-
-// Makes the rename itself durable. Some file systems refuse; the new table is in
-// place either way.
-void syncFolder(const std::string& path) {
-    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 
 }  // namespace
@@ -315,7 +301,7 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
         reportFailure(failed, err);
         return false;
     }
-    syncFolder(to);
+    syncFolderOf(to);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Whatever lies under the name of a sound or a picture the game reads, it reaches its
 // menu and a level, and answers SIGTERM with its two lines.
+#include "crafted_files.h"
 #include "harness/files.h"
 #include "harness/game_test.h"
 #include "screens.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kExitTimeoutMs{10000};
 
-std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
-std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
-
 using Make = std::function<bool(const std::string& path)>;
 
 bool fifo(const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }
@@ -38,23 +34,6 @@ bool hugeWav(const std::string& path) {
                             le16(2) + le16(16);
     return writeFile(path, "RIFF" + le32(dataBytes + 36) + "WAVE" + fmt + "data" + le32(dataBytes)) &&
            truncate(path.c_str(), off_t{dataBytes} + 44) == 0;
-}
-
-// An LBM whose colour map of 300 entries overruns the library loader's 256.
-std::string smashingLbm() {
-    std::string cmap;
-    for (int i = 0; i < 300 * 3; ++i) cmap += char(i * 7);
-    const std::string body = "BMHD" + be32(20) + be16(16) + be16(16) + std::string(4, '\0') +
-                             std::string("\x08\0\0\0", 4) + std::string(2, '\0') + "\x0A\x0B" +
-                             be16(16) + be16(16) + "CMAP" + be32(900) + cmap + "BODY" + be32(64) +
-                             std::string(64, '\0');
-    return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
-}
-
-// A 1 by 1 TGA whose first run repeats its pixel 128 times.
-std::string heapTga() {
-    return std::string("\0\0\x0A", 3) + std::string(9, '\0') + le16(1) + le16(1) + "\x18\x20" +
-           "\xFF\x10\x20\x30";
 }
 
 struct HostileCase {
@@ -125,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"PictureZeroLink", ".png", zeroLink, true},
         HostileCase{"PictureFolder", ".png", folder, true},
         HostileCase{"PictureSmashingTheStack", ".lbm",
-                    [](const std::string& p) { return bytes(p, smashingLbm()); }, true},
+                    [](const std::string& p) { return bytes(p, lbmWithLongColourMap()); }, true},
         HostileCase{"PictureCorruptingTheHeap", ".tga",
-                    [](const std::string& p) { return bytes(p, heapTga()); }, true}),
+                    [](const std::string& p) { return bytes(p, tgaRunPastItsRow()); }, true}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 }  // namespace

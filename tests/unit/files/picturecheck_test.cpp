@@ -15,16 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "crafted_files.h"
 #include "draw/bitmap.h"
 #include "platform/picturechild.h"
 #include "scores/file_helpers.h"
 
 namespace {
-
-std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
-std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
 
 // Headers as the formats define them, with only the fields the check reads filled in.
 std::string bmp(int w, int h) {
@@ -57,21 +53,6 @@ std::string lbm(unsigned w, unsigned h) {
            be16(w) + be16(h) + std::string(16, '\0');
 }
 
-// Files whose headers pass the check but that break the library's loaders.
-// A colour map of 300 entries overruns the loader's 256 on its stack.
-std::string lbmWithLongColourMap() {
-    std::string cmap;
-    for (int i = 0; i < 300 * 3; ++i) cmap += char(i * 7);
-    const std::string body = "BMHD" + be32(20) + be16(16) + be16(16) + std::string(4, '\0') +
-                             std::string("\x08\0\0\0", 4) + std::string(2, '\0') + "\x0A\x0B" +
-                             be16(16) + be16(16) + "CMAP" + be32(900) + cmap + "BODY" + be32(64) +
-                             std::string(64, '\0');
-    return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
-}
-// One pixel, but its first run repeats it 128 times past the row's buffer.
-std::string tgaRunPastItsRow() {
-    return tga(1, 1, 10).replace(17, 1, "\x20") + "\xFF\x10\x20\x30";
-}
 // 4096 by 4096 interlaced 16-bit RGBA of zeros: seconds of decoding from a small file.
 std::string slowPng() {
     const auto chunk = [](const std::string& type, const std::string& data) {

@@ -1,0 +1,21 @@
+#include "crafted_files.h"
+
+std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
+std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
+
+std::string lbmWithLongColourMap() {
+    std::string cmap;
+    for (int i = 0; i < 300 * 3; ++i) cmap += char(i * 7);
+    const std::string body = "BMHD" + be32(20) + be16(16) + be16(16) + std::string(4, '\0') +
+                             std::string("\x08\0\0\0", 4) + std::string(2, '\0') + "\x0A\x0B" +
+                             be16(16) + be16(16) + "CMAP" + be32(900) + cmap + "BODY" + be32(64) +
+                             std::string(64, '\0');
+    return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
+}
+
+std::string tgaRunPastItsRow() {
+    return std::string("\0\0\x0A", 3) + std::string(9, '\0') + le16(1) + le16(1) + "\x18\x20" +
+           "\xFF\x10\x20\x30";
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// Bytes of files made by hand for the tests: numbers in either byte order, and the
+// pictures whose headers pass the game's checks but that break the library's loaders.
+std::string le16(unsigned v);
+std::string le32(unsigned v);
+std::string be16(unsigned v);
+std::string be32(unsigned v);
+
+// An LBM whose colour map of 300 entries overruns the loader's 256 on its stack.
+std::string lbmWithLongColourMap();
+// A 1 by 1 TGA whose first run repeats its pixel 128 times, past the row's buffer.
+std::string tgaRunPastItsRow();
