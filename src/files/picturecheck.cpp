@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "files/bytes.h"
+
 namespace {
 
 constexpr long kDecodedBytesPerPixel = 4;
-
-std::uint32_t le16(const unsigned char* p) { return p[0] | std::uint32_t(p[1]) << 8; }
-std::uint32_t le32(const unsigned char* p) { return le16(p) | le16(p + 2) << 16; }
-std::uint32_t be16(const unsigned char* p) { return std::uint32_t(p[0]) << 8 | p[1]; }
-std::uint32_t be32(const unsigned char* p) { return be16(p) << 16 | be16(p + 2); }
 
 std::string lowerExtension(const std::string& fileName) {
     const size_t dot = fileName.rfind('.');

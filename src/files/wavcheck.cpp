@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "files/bytes.h"
+
 namespace {
 
 constexpr std::size_t kRiffHeaderBytes = 12;
@@ -10,9 +12,6 @@ constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kFormatBytes = 16;
 constexpr std::uint32_t kPcm = 1;
 constexpr std::uint32_t kMaxRateHz = 192000;
-
-std::uint32_t le16(const unsigned char* p) { return p[0] | std::uint32_t(p[1]) << 8; }
-std::uint32_t le32(const unsigned char* p) { return le16(p) | le16(p + 2) << 16; }
 
 }  // namespace
 

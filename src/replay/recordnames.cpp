@@ -29,7 +29,7 @@ std::uint64_t fnv1a(const std::string& bytes) {
     return hash;
 }
 
-std::string format(const NameParts& p) {
+std::string fileNameOf(const NameParts& p) {
     char text[80];
     std::snprintf(text, sizeof text, "%ld%c%016llx%c%lu%s", static_cast<long>(p.score), kSeparator,
                   static_cast<unsigned long long>(p.nameHash), kSeparator,
@@ -57,7 +57,7 @@ bool parse(const std::string& fileName, NameParts* p) {
     if (first == std::string::npos) return false;
     return parseNumber(stem.substr(0, first), 10, &p->score) &&
            parseNumber(stem.substr(first + 1, second - first - 1), 16, &p->nameHash) &&
-           parseNumber(stem.substr(second + 1), 10, &p->sequence) && format(*p) == fileName;
+           parseNumber(stem.substr(second + 1), 10, &p->sequence) && fileNameOf(*p) == fileName;
 }
 
 // The records of each pair, oldest first.
@@ -75,7 +75,7 @@ std::map<Pair, std::vector<std::pair<std::uint32_t, std::string>>> byPair(
 }  // namespace
 
 std::string recordFileName(const std::string& name, std::int32_t score, std::uint32_t sequence) {
-    return format({score, fnv1a(name), sequence});
+    return fileNameOf({score, fnv1a(name), sequence});
 }
 
 bool isRecordFileName(const std::string& fileName) {
