@@ -1,7 +1,9 @@
 #include "files/settings.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
-#include <fstream>
+#include <cstdio>
 
 #include "files/plainfile.h"
 #include "files/wholefile.h"
@@ -116,8 +118,10 @@ Settings SettingsFile::load() {
         Settings carried;
         const std::string old = folder + "/" + kOldSoundFileName;
         carried.soundOff = readSoundOff(old);
-        std::ifstream exists(old);
-        if (exists && save(carried)) std::remove(old.c_str());
+        // Only a plain file is carried over: opening a pipe of that name would wait for ever.
+        struct stat st {};
+        if (lstat(old.c_str(), &st) == 0 && S_ISREG(st.st_mode) && save(carried))
+            std::remove(old.c_str());
         return carried;
     }
     std::vector<std::string> faults;

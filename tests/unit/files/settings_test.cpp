@@ -124,6 +124,15 @@ TEST(Settings, TheOldSoundFileIsCarriedOverOnce) {
     EXPECT_TRUE(file.load().soundOff);
 }
 
+TEST(Settings, AnOldSoundFileThatIsNoPlainFileIsLeftAlone) {
+    TempFolder tmp;
+    ASSERT_EQ(mkfifo((tmp / "sound").c_str(), 0600), 0);
+    SettingsFile file(tmp.path());
+    EXPECT_EQ(file.load(), Settings()) << "a pipe is neither read nor waited on";
+    EXPECT_TRUE(fs::is_fifo(tmp / "sound"));
+    EXPECT_FALSE(fs::exists(file.path()));
+}
+
 TEST(Settings, OnlyTheExactOffLineOfTheOldFileMutes) {
     TempFolder tmp;
     for (const char* text : {"sound=on\n", "", "garbage", "sound=off extra\n", "Sound=off\n"}) {
