@@ -153,3 +153,11 @@ int Bitmap::makeColor(int r, int g, int b) {
 }
 
 void setPictureLoader(PictureLoader loader) { picture_loader = loader ? loader : libraryLoader; }
+
+Bitmap stretchedTo(const Bitmap& source, int w, int h) {
+    Bitmap copy(w, h);
+    if (source.getBitmap() && copy.getBitmap())
+        stretch_blit(source.getBitmap(), copy.getBitmap(), 0, 0, source.getWidth(),
+                     source.getHeight(), 0, 0, w, h);
+    return copy;
+}

@@ -71,6 +71,9 @@ private:
     bool error;
 };
 
+// A w by h copy of source, stretched or shrunk to it; getError() true on failure.
+Bitmap stretchedTo(const Bitmap& source, int w, int h);
+
 // How the loading constructor of Bitmap decodes a picture file that passed its checks:
 // a new bitmap owned by the caller, or null with why in a few words ("" when the loader
 // simply said no). The library's own loader until the game sets one that decodes where

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kScoreFileName = "score.kvd";
+constexpr const char* kReplayFolderName = "replays";
 constexpr const char* kGameFolderName = "enclose";
 
 // The home folder from the environment, else from the user database.
@@ -37,6 +38,10 @@ std::string GamePaths::dataFile(const std::string& relative) const {
 
 std::string GamePaths::scoreFile() const {
     return userDir.empty() ? kScoreFileName : userDir + "/" + kScoreFileName;
+}
+
+std::string GamePaths::replayFolder() const {
+    return userDir.empty() ? kReplayFolderName : userDir + "/" + kReplayFolderName;
 }
 
 std::vector<std::string> GamePaths::pictureFolders() const {

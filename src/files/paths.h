@@ -17,6 +17,9 @@ struct GamePaths {
     std::string dataFile(const std::string& relative) const;
     // "score.kvd" in the source tree, else userDir + "/score.kvd".
     std::string scoreFile() const;
+    // Where the games behind the table's scores are kept: "replays" in the source
+    // tree, else userDir + "/replays".
+    std::string replayFolder() const;
     // The folders whose pictures a level chooses from: the game's own first.
     std::vector<std::string> pictureFolders() const;
 };

@@ -28,6 +28,24 @@ MenuKey menuKeyOf(int scancode) {
     }
 }
 
+int watchRankOfKey(int scancode) {
+    if (scancode >= KEY_1 && scancode <= KEY_9) return scancode - KEY_1;
+    if (scancode >= KEY_1_PAD && scancode <= KEY_9_PAD) return scancode - KEY_1_PAD;
+    if (scancode == KEY_0 || scancode == KEY_0_PAD) return 9;
+    return -1;
+}
+
+WatchKey watchKeyOf(int scancode) {
+    switch (scancode) {
+        case KEY_P:
+        case KEY_PAUSE: return WatchKey::Pause;
+        case KEY_F:
+        case KEY_RIGHT: return WatchKey::Faster;
+        case KEY_ESC: return WatchKey::Stop;
+        default: return WatchKey::None;
+    }
+}
+
 bool isMuteKey(int scancode) { return scancode == KEY_M; }
 
 bool isFullScreenKey(int scancode) { return scancode == KEY_F11; }

@@ -19,6 +19,16 @@ enum class MenuKey { None, Upper, Lower, Choose };
 // Up and Down go to the upper and lower button, Enter and keypad Enter choose.
 MenuKey menuKeyOf(int scancode);
 
+// The rank (0 for the best) whose kept game a digit key asks to watch in the menu: 1
+// to 9 the first nine, 0 the tenth; -1 for other keys.
+int watchRankOfKey(int scancode);
+
+// What a key does while a kept game is watched.
+enum class WatchKey { None, Pause, Faster, Stop };
+
+// P and Pause pause, F and the right arrow go faster, Escape stops watching.
+WatchKey watchKeyOf(int scancode);
+
 // M: the sound off or on, on every screen but where a name is typed.
 bool isMuteKey(int scancode);
 

@@ -68,10 +68,12 @@ Mouse::Mouse(const std::string& folder, PointerPort* pointerPort)
 
 Mouse::~Mouse() = default;
 
-void Mouse::pressAt(int button, int x, int y) {
+PointerEvent Mouse::pressAt(int button, int x, int y) {
     const int halfW = port ? port->pictureWidth() / 2 : 0;
     const int halfH = port ? port->pictureHeight() / 2 : 0;
-    press({button, x + halfW, y + halfH});
+    const PointerEvent event{button, x + halfW, y + halfH};
+    press(event);
+    return event;
 }
 
 void Mouse::press(const PointerEvent& event) {

@@ -43,13 +43,14 @@ public:
     ~Mouse();
 
     // A press of button with the pointer's picture at frame point (x, y): queued at its
-    // click point, as press() queues.
-    void pressAt(int button, int x, int y);
+    // click point, as press() queues. Returns the press as queued.
+    PointerEvent pressAt(int button, int x, int y);
     // Queues a press at a click point; a right press also flips the direction and the
     // pointer picture at once. Other button codes are ignored.
     void press(const PointerEvent& event);
     // The oldest queued event, removed; button kNoEvent when none is queued.
     PointerEvent getEvent();
+    bool hasWaitingPress() const { return !events.empty(); }
     // The click point in game pixels: the middle of the port's pointer picture (its
     // top-left corner when there is none); (0, 0) without a port.
     int getX() const;

@@ -5,8 +5,6 @@
 #include <loadpng.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 
 #include "draw/bitmap.h"
 #include "draw/layout.h"
@@ -62,7 +60,6 @@ bool startSystem(const WindowChoice& choice, std::string* why) {
     installQuitSignals();
     installDisplayLossHandler();
     installClocks();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     return true;
 }
 

@@ -17,9 +17,8 @@ struct WindowChoice {
 // Names the window, starts the library, the picture add-ons, keyboard, mouse and timers,
 // opens the 16-bit window that shows the 640 by 480 frame at the chosen scale (by
 // default the largest that fits the desktop; scale 1 when a larger window cannot open),
-// installs the input, close, focus and signal handlers and the clocks, and seeds the
-// random generator. Returns false, with the reason in why, when the library or the
-// window cannot start.
+// installs the input, close, focus and signal handlers and the clocks. Returns false,
+// with the reason in why, when the library or the window cannot start.
 bool startSystem(const WindowChoice& choice, std::string* why);
 
 // The scale the window opened at.

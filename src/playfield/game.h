@@ -52,6 +52,8 @@ public:
     // margin of 24 pixels inside the grid, then the heading (45, 135, 225 or 315).
     void makeBalls(int n);
     bool error() const { return failed; }
+    // The level's own copy of the picture, as fitted.
+    const Bitmap& getPicture() const { return *picture; }
     // Whole percentage of the playfield filled so far.
     int percentFilled() const;
     // One step of the half in *slot (may be null), which the slot owns: grows it and,

@@ -34,12 +34,23 @@ std::string keepRecord(const std::string& folder, const Record& record, std::str
     return writeRecordFile(path, record, why) ? path : "";
 }
 
-std::vector<std::string> tidyRecords(const std::string& folder,
-                                     const std::vector<TableEntry>& ranks) {
-    const RecordMatch match = matchRecords(ranks, recordFilesIn(folder));
-    for (const std::string& name : match.unclaimed) unlink((folder + "/" + name).c_str());
+namespace {
+std::vector<std::string> pathsByRank(const std::string& folder, const RecordMatch& match) {
     std::vector<std::string> paths;
     for (const std::string& name : match.byRank)
         paths.push_back(name.empty() ? "" : folder + "/" + name);
     return paths;
+}
+}  // namespace
+
+std::vector<std::string> recordsByRank(const std::string& folder,
+                                       const std::vector<TableEntry>& ranks) {
+    return pathsByRank(folder, matchRecords(ranks, recordFilesIn(folder)));
+}
+
+std::vector<std::string> tidyRecords(const std::string& folder,
+                                     const std::vector<TableEntry>& ranks) {
+    const RecordMatch match = matchRecords(ranks, recordFilesIn(folder));
+    for (const std::string& name : match.unclaimed) unlink((folder + "/" + name).c_str());
+    return pathsByRank(folder, match);
 }

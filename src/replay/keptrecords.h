@@ -18,6 +18,11 @@ std::vector<std::string> recordFilesIn(const std::string& folder);
 // missing. Returns its path, or "" with the reason in why.
 std::string keepRecord(const std::string& folder, const Record& record, std::string* why);
 
+// For each rank of ranks (best first), the path of its record in folder ("" for none),
+// touching nothing.
+std::vector<std::string> recordsByRank(const std::string& folder,
+                                       const std::vector<TableEntry>& ranks);
+
 // Removes the records of folder that belong to no entry of ranks (best first) and
 // returns, for each rank, the path of its record ("" for none).
 std::vector<std::string> tidyRecords(const std::string& folder,

@@ -6,6 +6,7 @@
 
 #include "draw/layout.h"
 #include "input/namekeys.h"
+#include "playfield/game.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ constexpr std::size_t kVersionBytes = 2;
 constexpr std::size_t kChecksumBytes = 4;
 // Tick delta and kind: no input takes fewer bytes, which bounds the count by the size.
 constexpr std::size_t kMinInputBytes = 2;
-// A delta of five bytes, the kind and a point.
-constexpr std::size_t kMaxInputBytes = 10;
+// A delta of five bytes, the kind and a point; a level start's level of three bytes
+// and its picture size.
+constexpr std::size_t kMaxInputBytes = 13;
 // The header's fields at their longest, count included.
 constexpr std::size_t kMaxHeaderBytes = kMagicBytes + kVersionBytes + 1 +
                                         Record::kMaxVersionBytes + 8 + 1 +
@@ -87,10 +89,13 @@ std::string versionFault(const std::string& version) {
 std::string inputFault(const RecordedInput& in) {
     if (!knownKind(static_cast<unsigned>(in.kind))) return "unknown input kind";
     if (hasPoint(in.kind) &&
-        (in.x < 0 || in.x >= kScreenWidthPx || in.y < 0 || in.y >= kScreenHeightPx))
+        (in.x < 0 || in.x >= Record::kPressLimitXPx || in.y < 0 || in.y >= Record::kPressLimitYPx))
         return "press outside the frame";
     if (in.kind == InputKind::kLevelStart && (in.level < 1 || in.level > Record::kMaxLevel))
         return "level out of range";
+    if (in.kind == InputKind::kLevelStart &&
+        (in.x < 1 || in.x > Game::kPictureMaxWidthPx || in.y < 1 || in.y > Game::kPictureMaxHeightPx))
+        return "picture size out of range";
     return "";
 }
 
@@ -187,7 +192,7 @@ constexpr std::array<std::uint32_t, 256> crcTable() {
 bool RecordedInput::operator==(const RecordedInput& o) const {
     if (tick != o.tick || kind != o.kind) return false;
     if (hasPoint(kind)) return x == o.x && y == o.y;
-    return kind != InputKind::kLevelStart || level == o.level;
+    return kind != InputKind::kLevelStart || (level == o.level && x == o.x && y == o.y);
 }
 
 bool Record::operator==(const Record& o) const {
@@ -241,6 +246,8 @@ bool encodeRecord(const Record& record, std::vector<unsigned char>* bytes, std::
             w.fixed(static_cast<std::uint32_t>(in.y), 2);
         } else if (in.kind == InputKind::kLevelStart) {
             w.varint(static_cast<std::uint32_t>(in.level));
+            w.fixed(static_cast<std::uint32_t>(in.x), 2);
+            w.fixed(static_cast<std::uint32_t>(in.y), 2);
         }
     }
     w.fixed(recordformat::crc32(out.data(), out.size()), kChecksumBytes);
@@ -303,6 +310,8 @@ bool decodeRecord(const unsigned char* bytes, std::size_t size, Record* record, 
             in.y = static_cast<int>(r.fixed(2));
         } else if (in.kind == InputKind::kLevelStart) {
             in.level = asInt(r.varint());
+            in.x = static_cast<int>(r.fixed(2));
+            in.y = static_cast<int>(r.fixed(2));
         }
         got.inputs.push_back(in);
     }

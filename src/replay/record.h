@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/layout.h"
+#include "input/mouse.h"
 #include "scores/scorefile.h"
 
 // What the playfield saw, by kind. The values are the file format: never renumber
@@ -16,7 +18,7 @@ enum class InputKind : std::uint8_t {
     kPause = 4,
     kResume = 5,
     kGiveUp = 6,       // Escape
-    kLevelStart = 7,   // level is the level that starts
+    kLevelStart = 7,   // level is the level that starts, (x, y) its picture's size
 };
 
 // One input stamped with the update tick at which the playfield took it. Fields its
@@ -25,7 +27,11 @@ struct RecordedInput {
     // 40 ms update ticks since the start of the game, counted on across levels.
     std::uint32_t tick = 0;
     InputKind kind = InputKind::kClockSecond;
-    // Presses only: frame pixels, 0 to kScreenWidthPx - 1 and 0 to kScreenHeightPx - 1.
+    // Presses: the click point in frame pixels, the middle of the pointer's picture,
+    // which may lie up to half a picture beyond the frame's right and bottom edges
+    // (below Record::kPressLimitXPx and kPressLimitYPx).
+    // Level starts: the width and height of the level's picture as fitted, which
+    // alone of the picture decides play (1 to 600 and 1 to 400).
     int x = 0;
     int y = 0;
     // Level starts only: from 1.
@@ -43,7 +49,9 @@ struct Record {
     static constexpr std::size_t kMaxVersionBytes = 32;
     // Far beyond any game played by hand, and few enough that a record always fits in
     // recordformat::kMaxFileBytes.
-    static constexpr std::size_t kMaxInputs = 100000;
+    static constexpr std::size_t kMaxInputs = 80000;
+    static constexpr int kPressLimitXPx = kScreenWidthPx + Mouse::kMaxPointerPx / 2;
+    static constexpr int kPressLimitYPx = kScreenHeightPx + Mouse::kMaxPointerPx / 2;
 
     // The game's version that played it, printable ASCII, e.g. "1.0.0".
     std::string gameVersion;

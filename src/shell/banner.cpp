@@ -2,19 +2,16 @@
 
 #include <allegro.h>
 
-#include <cstdio>
-
 #include "draw/bitmap.h"
-#include "playfield/funcs.h"
+#include "shell/showrandom.h"
 
 namespace {
 constexpr int kRampSegment = 32;
-constexpr int kBannerBytes = 512;
 
 int keyColor() {
-    const int blue = rnd(128) + 128;
-    const int green = rnd(128) + 128;
-    const int red = rnd(128) + 128;
+    const int blue = showRnd(128) + 128;
+    const int green = showRnd(128) + 128;
+    const int red = showRnd(128) + 128;
     return Bitmap::makeColor(red, green, blue);
 }
 }  // namespace
@@ -41,13 +38,4 @@ void buildBannerRamp(int (&ramp)[kRampColors]) {
     ramp[kRampColors - 1] = ramp[0];
     blend_palette(ramp + 7 * kRampSegment, kRampSegment - 1, ramp[7 * kRampSegment],
                   ramp[kRampColors - 1]);
-}
-
-LevelResult levelResult(int lives, int percent, int secondsLeft) {
-    if (lives < 1) return {"You lose!!!!!!", 0};
-    const int t = secondsLeft < 0 ? 0 : secondsLeft;
-    const int bonus = t * t;
-    char text[kBannerBytes];
-    std::snprintf(text, sizeof text, "Filled %d%% Time Left: %d Bonus: %d", percent, t, bonus);
-    return {text, bonus};
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // Fills colours[0..count-1] with a linear blend from `from` towards `to` (colours in
 // the current colour depth); entry i lies i/count of the way, so `to` itself is
 // never written. A count of 0 or less writes nothing.
@@ -12,11 +10,3 @@ constexpr int kRampColors = 256;
 // The banner's colour cycle: eight random light key colours at entries 0, 32, ...,
 // 224, blended in between, and back to the first at entry 255.
 void buildBannerRamp(int (&ramp)[kRampColors]);
-
-// What a finished level shows and pays: "You lose!!!!!!" and nothing without lives,
-// else the filled share, the seconds left (below 0 counts as 0) and their square.
-struct LevelResult {
-    std::string text;
-    int bonus;
-};
-LevelResult levelResult(int lives, int percent, int secondsLeft);

@@ -2,20 +2,25 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "files/paths.h"
 #include "platform/inputsource.h"
 #include "platform/signals.h"
+#include "replay/gamerun.h"
 #include "scores/score.h"
+#include "shell/keptgames.h"
 #include "shell/level.h"
 #include "shell/menu.h"
 #include "shell/nameentry.h"
+#include "shell/options.h"
+#include "shell/watch.h"
 
 namespace {
-constexpr int kStartLives = 3;
 // How long the lost display's last words wait for a save the main thread has begun.
 constexpr std::chrono::seconds kSaveBoundS{3};
 
@@ -68,32 +73,40 @@ private:
     std::atomic<bool> saved{false};
 };
 
+// Each game's seed of play: drawn from the clock at the first game, so that a run
+// started at the same moment plays the same games.
+std::uint32_t nextGameSeed() {
+    static std::mt19937 seeds(static_cast<std::uint32_t>(std::time(nullptr)));
+    return seeds();
+}
+
 void playOneGame(Controls& controls) {
-    Player player(kStartLives);
-    bool over = false;
-    while (!over) over = finishLevel(player, playGame(&player, controls));
+    GameRun run(nextGameSeed());
+    while (playLevel(run, controls)) {
+    }
+    const int score = run.player().getScore();
     // The table is written back whole when it goes, also when the window was closed.
     Highscore table(scoreFileMade().c_str());
-    if (closeRequested() || !table.eligible(player.getScore())) return;
+    if (closeRequested() || !table.eligible(score)) return;
     // A window closed during name entry keeps the score with the name typed so far; a
     // display lost meanwhile, too.
-    NameInProgress naming(player.getScore());
-    const std::string name =
-        enterName(&player, controls, [&](const std::string& typed) { naming.typed(typed); });
+    NameInProgress naming(score);
+    const std::string name = enterName(&run.player(), controls,
+                                       [&](const std::string& typed) { naming.typed(typed); });
     naming.save(table, name);
+    if (run.recordable()) keepGame(run.record(gameVersion(), name));
 }
 }  // namespace
 
-bool finishLevel(Player& player, int result) {
-    player.incLevel();
-    if (player.getLives() != 0) player.incLives(1);
-    return player.getLives() <= 0 || result != 0;
-}
-
-void runGames(Controls& controls) {
-    int choice = 1;
-    while (choice != 0 && !closeRequested()) {
-        choice = do_menu(controls);
-        if (choice == 1) playOneGame(controls);
+void runGames(Controls& controls, const std::string& firstReplay, int idleSeconds) {
+    if (!firstReplay.empty()) watchGame(firstReplay, controls, false);
+    while (!closeRequested()) {
+        const MenuChoice choice = do_menu(controls, idleSeconds);
+        switch (choice.kind) {
+            case MenuChoice::Kind::Quit: return;
+            case MenuChoice::Kind::NewGame: playOneGame(controls); break;
+            case MenuChoice::Kind::Watch: watchGame(choice.record, controls, false); break;
+            case MenuChoice::Kind::ShowByItself: watchGame(gameToShow(), controls, true); break;
+        }
     }
 }

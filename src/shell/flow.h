@@ -1,13 +1,14 @@
 #pragma once
 
-#include "scores/player.h"
+#include <string>
+
 #include "shell/controls.h"
 
-// After one level with playGame's result: the level number grows, a player still
-// alive gets one life back. Returns true when the game is over (no lives left or the
-// level abandoned).
-bool finishLevel(Player& player, int result);
+// The menu left alone this long plays a kept game by itself.
+constexpr int kIdleSecondsBeforeShow = 30;
 
 // Menu, games of consecutive levels, high-score check with name entry, back to the
-// menu; returns when "Quit" is chosen or the window is closed.
-void runGames(Controls& controls);
+// menu; kept games watched when asked, and played by the menu by itself after
+// idleSeconds without input. firstReplay (when not empty) is watched before the first
+// menu. Returns when "Quit" is chosen or the window is closed.
+void runGames(Controls& controls, const std::string& firstReplay, int idleSeconds);

@@ -1,7 +1,7 @@
 #include "shell/insults.h"
 
 #include "draw/bitmap.h"
-#include "playfield/funcs.h"
+#include "shell/showrandom.h"
 
 const char* const insults[42] = {
     "You can do better",
@@ -62,18 +62,18 @@ int countInsults(const char* const* table) {
 
 void tryStartInsult(InsultOverlay& overlay, int count, FONT* textFont) {
     if (overlay.countdown != -1) return;
-    // Two separate draws, so that the random sequence stays the same as ever.
-    const int first = rnd(40);
-    const int second = rnd(40);
+    // One chance in 40, as two draws that must agree.
+    const int first = showRnd(40);
+    const int second = showRnd(40);
     if (first != second) return;
     overlay.countdown = kInsultFrames;
-    overlay.index = rnd(count);
+    overlay.index = showRnd(count);
     const int width = text_length(textFont, insults[overlay.index]);
-    overlay.x = rnd(590 - width) + 25;
-    overlay.y = rnd(300) + 100;
-    const int blue = rnd(64) + 192;
-    const int green = rnd(64) + 192;
-    const int red = rnd(64) + 192;
+    overlay.x = showRnd(590 - width) + 25;
+    overlay.y = showRnd(300) + 100;
+    const int blue = showRnd(64) + 192;
+    const int green = showRnd(64) + 192;
+    const int red = showRnd(64) + 192;
     overlay.color = Bitmap::makeColor(red, green, blue);
 }
 

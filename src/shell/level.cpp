@@ -12,27 +12,24 @@
 #include "input/keymap.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
+#include "platform/inputsource.h"
 #include "platform/pointer.h"
 #include "platform/waiting.h"
 #include "platform/window.h"
-#include "playfield/game.h"
 #include "shell/banner.h"
 #include "shell/insults.h"
 #include "shell/pause.h"
 #include "shell/picturechoice.h"
-#include "shell/retry.h"
 #include "shell/soundnote.h"
 #include "shell/status.h"
+#include "shell/statustexts.h"
 
 namespace {
-constexpr int kStepsPerTick = 5;
 constexpr int kStartDelayTicks = 15;
 constexpr int kBannerTicks = 60;
-constexpr int kFilledToWinPercent = 79;
-// The level clock: 25 seconds plus 25 per level.
-constexpr int kClockSecondsPerLevel = 25;
 constexpr int kBannerXPx = 100;
 constexpr int kBannerYPx = 100;
+constexpr int kFastestSpeed = 8;
 
 // Puts the pointer picture of before the level back when the level's objects go; made
 // after the Mouse, it acts before the Mouse frees the picture in use.
@@ -49,59 +46,143 @@ private:
     BITMAP* saved;
 };
 
-// What the player asked of the level since the last look.
+// What was asked of the level since the last look.
 struct LevelAsks {
     bool pause = false;
-    bool giveUp = false;
+    bool stop = false;
 };
 
-// A key in a level: the arrows move the pointer by one cell, Space and Tab press at
-// the pointer as the buttons do, P and Pause pause, Escape gives up.
-void levelKey(int scancode, Mouse& mouse, WindowPointer& pointer, LevelAsks& asks) {
-    constexpr int cell = Game::kCellPx;
-    if (isGiveUpKey(scancode)) asks.giveUp = true;
-    switch (levelKeyOf(scancode)) {
-        case LevelKey::Left: pointer.moveBy(-cell, 0); break;
-        case LevelKey::Right: pointer.moveBy(cell, 0); break;
-        case LevelKey::Up: pointer.moveBy(0, -cell); break;
-        case LevelKey::Down: pointer.moveBy(0, cell); break;
-        case LevelKey::Wall:
-            mouse.pressAt(Mouse::kLeftPress, pointer.frameX(), pointer.frameY());
-            break;
-        case LevelKey::Turn:
-            mouse.pressAt(Mouse::kRightPress, pointer.frameX(), pointer.frameY());
-            break;
-        case LevelKey::Pause: asks.pause = true; break;
-        case LevelKey::None: break;
-    }
-}
+// Who drives a level: the player at the controls, or a record being watched.
+class LevelDriver {
+public:
+    virtual ~LevelDriver() = default;
+    // Once the level shows, before its first tick.
+    virtual void begin(GameRun&) {}
+    // What the level is given at its next update tick.
+    virtual void beforeTick(GameRun& run) = 0;
+    // Takes the input since the last look; stops after a pause or a stop, leaving later
+    // input queued.
+    virtual void readInput(GameRun& run, LevelAsks& asks) = 0;
+    virtual void paused(GameRun&) {}
+    virtual void resumed(GameRun&) {}
+    // Update ticks per tick of the clock.
+    virtual int speed() const { return 1; }
+    // Drawn over each frame, under the sound note.
+    virtual void decorate(Bitmap&) {}
+};
 
-// Takes the queued input into the level: presses go to the Mouse at their click point,
-// keys as levelKey says. Stops after a pause or give-up, leaving later input queued.
-void readLevelInput(Controls& controls, Mouse& mouse, WindowPointer& pointer, LevelAsks& asks) {
-    InputEvent e;
-    while (!asks.pause && !asks.giveUp && controls.next(&e)) {
-        switch (e.kind) {
-            case InputEvent::Kind::Press: mouse.pressAt(e.button, e.x, e.y); break;
-            case InputEvent::Kind::Key: levelKey(e.scancode, mouse, pointer, asks); break;
-            case InputEvent::Kind::FocusLost: asks.pause = true; break;
-            case InputEvent::Kind::Close: asks.giveUp = true; break;
+// The player at the controls: presses reach the playfield at their click point, the
+// arrows move the pointer by one cell, Space and Tab press at the pointer as the
+// buttons do, P and Pause pause, Escape and the close button give up; the level clock
+// falls with the one-second timer.
+class PlayerDriver : public LevelDriver {
+public:
+    PlayerDriver(Controls& controls, WindowPointer& pointer)
+        : controls(controls), pointer(pointer) {}
+
+    void begin(GameRun& run) override {
+        time_left = run.secondsLeft();
+        seenClock = run.secondsLeft();
+    }
+
+    void beforeTick(GameRun& run) override {
+        for (const int now = time_left.load(); seenClock > now; --seenClock) run.clockSecond();
+    }
+
+    void readInput(GameRun& run, LevelAsks& asks) override {
+        InputEvent e;
+        while (!asks.pause && !asks.stop && controls.next(&e)) {
+            switch (e.kind) {
+                case InputEvent::Kind::Press: run.press(e.button, e.x, e.y); break;
+                case InputEvent::Kind::Key: key(e.scancode, run, asks); break;
+                case InputEvent::Kind::FocusLost: asks.pause = true; break;
+                case InputEvent::Kind::Close: asks.stop = true; break;
+            }
         }
     }
-}
 
-// Each failed try takes its picture out of the choice, so trying as many times as
-// there are candidates finds a usable one whenever there is one.
-std::unique_ptr<Game> buildLevel(int level, PictureChoice& choice) {
-    return firstWithoutError<Game>(
-        [level, &choice] {
-            const std::string path = choice.pick();
-            auto game = std::make_unique<Game>(level, Bitmap(path.c_str()));
-            if (game->error()) choice.refuse(path);
-            return game;
-        },
-        choice.size());
-}
+    void paused(GameRun& run) override { run.pause(); }
+    void resumed(GameRun& run) override { run.resume(); }
+
+private:
+    void key(int scancode, GameRun& run, LevelAsks& asks) {
+        constexpr int cell = Game::kCellPx;
+        if (isGiveUpKey(scancode)) asks.stop = true;
+        switch (levelKeyOf(scancode)) {
+            case LevelKey::Left: pointer.moveBy(-cell, 0); break;
+            case LevelKey::Right: pointer.moveBy(cell, 0); break;
+            case LevelKey::Up: pointer.moveBy(0, -cell); break;
+            case LevelKey::Down: pointer.moveBy(0, cell); break;
+            case LevelKey::Wall:
+                run.press(Mouse::kLeftPress, pointer.frameX(), pointer.frameY());
+                break;
+            case LevelKey::Turn:
+                run.press(Mouse::kRightPress, pointer.frameX(), pointer.frameY());
+                break;
+            case LevelKey::Pause: asks.pause = true; break;
+            case LevelKey::None: break;
+        }
+    }
+
+    Controls& controls;
+    WindowPointer& pointer;
+    int seenClock = 0;
+};
+
+// A record being watched: the record gives the level its input; the watcher's keys
+// pause, speed up and stop; the caption says whose game it is.
+class WatchDriver : public LevelDriver {
+public:
+    WatchDriver(Watching& watching, Controls& controls)
+        : watching(watching), controls(controls) {}
+
+    void beforeTick(GameRun& run) override { watching.playback.feed(run); }
+
+    void readInput(GameRun& run, LevelAsks& asks) override {
+        // Nothing more to come and nothing under way: the level would go on for ever.
+        if (!watching.playback.levelInputsLeft() && run.settled() && !run.levelOver()) {
+            watching.fault = "the record ends before the game does";
+            asks.stop = true;
+            return;
+        }
+        InputEvent e;
+        while (!asks.pause && !asks.stop && controls.next(&e)) {
+            if (e.kind == InputEvent::Kind::Close) asks.stop = true;
+            // Attract mode: any key or press only ends it.
+            if (watching.byItself && (e.kind == InputEvent::Kind::Key ||
+                                      e.kind == InputEvent::Kind::Press))
+                asks.stop = true;
+            if (asks.stop) watching.stopped = true;
+            if (asks.stop || e.kind != InputEvent::Kind::Key) continue;
+            switch (watchKeyOf(e.scancode)) {
+                case WatchKey::Pause: asks.pause = true; break;
+                case WatchKey::Faster:
+                    watching.speed = watching.speed >= kFastestSpeed ? 1 : watching.speed * 2;
+                    break;
+                case WatchKey::Stop:
+                    asks.stop = true;
+                    watching.stopped = true;
+                    break;
+                case WatchKey::None: break;
+            }
+        }
+    }
+
+    int speed() const override { return watching.speed; }
+
+    void decorate(Bitmap& backBuffer) override {
+        std::string tail = watching.byItself ? " - press a key" : "";
+        if (watching.speed > 1) tail += " x" + std::to_string(watching.speed);
+        const PlacedText caption =
+            replayCaption(watching.playback.record().name, tail, game_font);
+        backBuffer.printf(caption.x, caption.y, caption.color, game_font, "%s",
+                          caption.text.c_str());
+    }
+
+private:
+    Watching& watching;
+    Controls& controls;
+};
 
 void drawInsult(InsultOverlay& overlay, Bitmap& backBuffer) {
     set_trans_blender(0, 0, 0, insultOpacity(overlay.countdown));
@@ -143,60 +224,61 @@ void showBanner(const char* text, Bitmap& screenSurface, Controls& controls) {
         lastTick = speed_counter;
     }
 }
-}  // namespace
 
-int playGame(Player* player, Controls& controls) {
+// Runs the level that run has started, driven by driver, until it ends by its rules
+// (true) or is stopped (false).
+bool runLevel(GameRun& run, LevelDriver& driver, Controls& controls) {
     Sounds& sounds = controls.sound();
-    PictureChoice choice(gamePaths().pictureFolders());
-    if (choice.pick().empty()) return 1;
-    std::unique_ptr<Game> game = buildLevel(player->getLevel(), choice);
-    if (!game) return 1;
     const int insultCount = countInsults(insults);
-
-    WindowPointer pointer;
-    PointerRestore pointerBack(pointer);
-    Mouse mouse(gamePaths().dataFile("mice"), &pointer);
     Bitmap backBuffer(kScreenWidthPx, kScreenHeightPx);
-    Bitmap& screenSurface = screenFrame();
     Bitmap playfield(backBuffer, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx,
                      kPlayfieldHeightPx);
     InsultOverlay overlay;
     const int background = Bitmap::makeColor(kBackgroundRgb);
+    auto drawFrame = [&] {
+        run.level().Draw(&playfield);
+        drawExtra(run.player(), backBuffer, run.level().percentFilled(), run.secondsLeft());
+        driver.decorate(backBuffer);
+    };
 
     speed_counter = 0;
-    if (!waitUntil([] { return speed_counter >= kStartDelayTicks; })) return 1;
+    if (!waitUntil([] { return speed_counter >= kStartDelayTicks; })) return false;
     speed_counter = 0;
-    time_left = kClockSecondsPerLevel * (player->getLevel() + 1);
+    driver.begin(run);
     // Keys typed, presses made and focus lost before the level count for nothing in it.
     controls.dropAll();
 
     bool done = false;
     LevelAsks asks;
     while (!done) {
-        if (asks.giveUp || closeRequested()) return 1;
+        if (asks.stop || closeRequested()) return false;
         if (asks.pause) {
-            game->Draw(&playfield);
-            drawExtra(player, backBuffer, game->percentFilled());
+            driver.paused(run);
+            drawFrame();
             // Only the grid is dimmed: the status line below it stays readable.
-            const Landscape* grid = game->getLandscape();
+            const Landscape* grid = run.level().getLandscape();
             Bitmap gridView(playfield, 0, 0, grid->getWidth(), grid->getHeight());
-            if (!holdPaused(controls, backBuffer, gridView, background)) return 1;
+            if (!holdPaused(controls, backBuffer, gridView, background)) return false;
+            driver.resumed(run);
             asks.pause = false;
             continue;
         }
         const bool insultShown = overlay.countdown >= 0;
         tryStartInsult(overlay, insultCount, game_font);
         if (!insultShown && overlay.countdown >= 0) sounds.play(Sfx::Insult);
-        while (speed_counter > 0) {
-            for (int step = 0; step < kStepsPerTick; ++step)
-                if (game->runGame(&mouse, kPlayfieldXPx, kPlayfieldYPx)) player->incLives(-1);
+        // A level that ends mid-way through ticks a slow machine caught up on ends there.
+        while (speed_counter > 0 && !run.levelOver()) {
+            for (int i = 0; i < driver.speed() && !run.levelOver(); ++i) {
+                driver.beforeTick(run);
+                if (!run.levelOver()) run.tick();
+            }
             --speed_counter;
         }
-        playStepSounds(game->takeEvents(), sounds);
-        done = player->getLives() == 0 || game->percentFilled() > kFilledToWinPercent;
+        if (run.givenUp()) return false;
+        playStepSounds(run.takeEvents(), sounds);
+        done = run.levelOver();
 
-        game->Draw(&playfield);
-        drawExtra(player, backBuffer, game->percentFilled());
+        drawFrame();
         if (overlay.countdown >= 0) drawInsult(overlay, backBuffer);
         // The banner shows its own note over the last frame.
         if (!done) drawSoundNote(sounds, backBuffer);
@@ -204,17 +286,63 @@ int playGame(Player* player, Controls& controls) {
         showComposed(backBuffer, background);
 
         waitUntil([&] {
-            readLevelInput(controls, mouse, pointer, asks);
-            return speed_counter != 0 || asks.pause || asks.giveUp;
+            driver.readInput(run, asks);
+            return speed_counter != 0 || asks.pause || asks.stop;
         });
     }
+    return true;
+}
 
+// What follows a level that ended by its rules: the bonus, the sound and the banner.
+// False when the game is over.
+bool endLevel(GameRun& run, Controls& controls) {
+    const LevelResult result = run.endLevel();
+    controls.sound().play(run.player().getLives() == 0 ? Sfx::GameLost : Sfx::LevelWon);
+    showBanner(result.text.c_str(), screenFrame(), controls);
+    return !run.gameOver();
+}
+
+// The level was stopped: the game ends with it.
+bool stopLevel(GameRun& run) {
+    run.giveUp();
+    run.endLevel();
+    return false;
+}
+}  // namespace
+
+bool playLevel(GameRun& run, Controls& controls) {
+    PictureChoice choice(gamePaths().pictureFolders());
+    WindowPointer pointer;
+    PointerRestore pointerBack(pointer);
+    Mouse mouse(gamePaths().dataFile("mice"), &pointer);
+    if (!run.startLevel(choice, mouse)) return false;
+    PlayerDriver driver(controls, pointer);
+    const bool ended = runLevel(run, driver, controls);
     pointerBack.restore();
+    if (!ended) return stopLevel(run);
     showPointer(false);
-    const LevelResult result =
-        levelResult(player->getLives(), game->percentFilled(), time_left.load());
-    player->incScore(result.bonus);
-    sounds.play(player->getLives() == 0 ? Sfx::GameLost : Sfx::LevelWon);
-    showBanner(result.text.c_str(), screenSurface, controls);
-    return 0;
+    return endLevel(run, controls);
+}
+
+bool watchLevel(GameRun& run, Watching& watching, Controls& controls) {
+    int width = 0, height = 0;
+    // A game that ended because no picture could be used records no more levels.
+    if (!watching.playback.nextPicture(&width, &height)) return false;
+    PictureChoice choice(gamePaths().pictureFolders());
+    WatchedPictures pictures(choice, width, height);
+    Mouse mouse(gamePaths().dataFile("mice"));
+    if (!run.startLevel(pictures, mouse) || !watching.playback.levelStarted(run)) {
+        watching.fault = "level " + std::to_string(run.levelNumber()) + " starts unlike the record";
+        return false;
+    }
+    showPointer(false);
+    WatchDriver driver(watching, controls);
+    if (runLevel(run, driver, controls)) return endLevel(run, controls);
+    if (run.givenUp()) {
+        // The player of the record gave up here.
+        run.endLevel();
+    } else if (watching.fault.empty()) {
+        watching.stopped = true;
+    }
+    return false;
 }

@@ -19,6 +19,18 @@
 namespace {
 // The window could not be opened again: the game ended early, its scores kept.
 constexpr int kWindowLostStatus = 1;
+
+// How long the menu waits before it plays by itself; the tests shorten it with
+// ENCLOSE_IDLE_SECONDS rather than wait.
+int idleSecondsBeforeShow() {
+    const char* given = std::getenv("ENCLOSE_IDLE_SECONDS");
+    if (!given) return kIdleSecondsBeforeShow;
+    char* end = nullptr;
+    const long seconds = std::strtol(given, &end, 10);
+    return end != given && *end == '\0' && seconds > 0 && seconds <= 3600
+               ? static_cast<int>(seconds)
+               : kIdleSecondsBeforeShow;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +73,7 @@ int main(int argc, char** argv) {
         if (parsed.options.fullscreen || settings.fullScreen) requestFullScreenToggle();
         serviceDisplayRequests();
         const bool startedFullScreen = isFullScreen();
-        runGames(controls);
+        runGames(controls, parsed.options.replay, idleSecondsBeforeShow());
         // Only a switch the player made with F11 is remembered, not --fullscreen.
         if (isFullScreen() != startedFullScreen && !windowLost()) {
             settings.fullScreen = isFullScreen();

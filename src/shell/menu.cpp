@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <chrono>
 #include <vector>
 
 #include "draw/bitmap.h"
@@ -14,6 +15,7 @@
 #include "platform/waiting.h"
 #include "platform/window.h"
 #include "scores/score.h"
+#include "shell/keptgames.h"
 #include "shell/soundnote.h"
 #include "shell/toptentexts.h"
 
@@ -23,24 +25,44 @@ constexpr int kButtonXPx = 100;
 constexpr int kNewGameYPx = 100;
 constexpr int kQuitYPx = 150;
 
+constexpr int kWatchChoice = 2;
+
+// What the menu's input since the last look did besides choosing a button.
+struct MenuInput {
+    bool enter = false;  // Enter was typed
+    bool any = false;    // anything came at all
+    int watchRank = -1;  // a kept game asked for
+};
+
 // Takes the input since the last call: Up and Down put the pointer on the upper or the
 // lower button, where it lights up; the choice of the first left press that went down
-// over a button, kNoChoice when none did. enter is set when Enter was typed.
+// over a button or a row with a kept game (kWatchChoice), or of a number typed for
+// such a row; kNoChoice when none did.
 int readMenuInput(Controls& controls, WindowPointer& pointer, const Button& newGame,
-                  const Button& quit, bool* enter) {
+                  const Button& quit, const std::vector<std::string>& kept, MenuInput* in) {
     int choice = kNoChoice;
     InputEvent e;
+    auto watch = [&](int rank) {
+        if (choice != kNoChoice || rank < 0 || rank >= static_cast<int>(kept.size()) ||
+            kept[rank].empty())
+            return;
+        choice = kWatchChoice;
+        in->watchRank = rank;
+    };
     while (controls.next(&e)) {
+        in->any = true;
         if (e.kind == InputEvent::Kind::Key) {
             const MenuKey key = menuKeyOf(e.scancode);
             if (key == MenuKey::Upper) pointer.moveTo(newGame.cornerX(), newGame.cornerY());
             if (key == MenuKey::Lower) pointer.moveTo(quit.cornerX(), quit.cornerY());
-            *enter = *enter || key == MenuKey::Choose;
+            in->enter = in->enter || key == MenuKey::Choose;
+            watch(watchRankOfKey(e.scancode));
         }
         const bool leftPress = e.kind == InputEvent::Kind::Press && e.button == InputEvent::kLeft;
         if (!leftPress || choice != kNoChoice) continue;
         if (newGame.contains(e.x, e.y)) choice = 1;
         if (quit.contains(e.x, e.y)) choice = 0;
+        watch(topTenRowAt(e.x, e.y, static_cast<int>(kept.size()), game_font));
     }
     return choice;
 }
@@ -53,7 +75,7 @@ std::vector<ScoreRow> tableRows(Highscore& table) {
 }
 }  // namespace
 
-int do_menu(Controls& controls) {
+MenuChoice do_menu(Controls& controls, int idleSeconds) {
     Sounds& sounds = controls.sound();
     WindowPointer pointer;
     showPointer(false);
@@ -66,6 +88,13 @@ int do_menu(Controls& controls) {
 
     for (const PlacedText& t : topTenTexts(tableRows(table), game_font))
         work.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());
+    std::vector<TableEntry> ranks;
+    for (int rank = 0; rank < table.maxScores(); ++rank)
+        ranks.push_back({table.getName(rank), table.getScore(rank)});
+    const std::vector<std::string> kept = keptGamesByRank(ranks);
+    std::vector<bool> watched;
+    for (const std::string& path : kept) watched.push_back(!path.empty());
+    drawWatchMarks(work.getBitmap(), watched, game_font);
     work.Blit(0, 0, &screenSurface);
     present();
     showPointer(true);
@@ -77,9 +106,16 @@ int do_menu(Controls& controls) {
     bool newGameLit = false;
     bool quitLit = false;
     ScreenNote note;
+    MenuInput in;
+    bool idle = false;
+    using Clock = std::chrono::steady_clock;
+    auto lastInput = Clock::now();
+    int lastX = pointer.frameX();
+    int lastY = pointer.frameY();
     waitUntil([&] {
-        bool enter = false;
-        const int pressed = readMenuInput(controls, pointer, newGame, quit, &enter);
+        in = MenuInput();
+        const int pressed = readMenuInput(controls, pointer, newGame, quit, kept, &in);
+        const bool enter = in.enter;
         note.update(sounds, screenSurface);
         // The library draws the pointer onto the screen and puts back what it covered
         // when it moves: a caption redrawn under it would keep pixels of its old look.
@@ -108,7 +144,19 @@ int do_menu(Controls& controls) {
         }
         if (choice == kNoChoice) choice = pressed;
         if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);
-        return choice != kNoChoice;
+        // Moving the pointer counts as input as much as a key does.
+        if (in.any || x != lastX || y != lastY) lastInput = Clock::now();
+        lastX = x;
+        lastY = y;
+        idle = Clock::now() - lastInput >= std::chrono::seconds(idleSeconds);
+        return choice != kNoChoice || idle;
     });
-    return choice == kNoChoice ? 0 : choice;
+    MenuChoice made;
+    if (choice == 1) made.kind = MenuChoice::Kind::NewGame;
+    if (choice == kWatchChoice) {
+        made.kind = MenuChoice::Kind::Watch;
+        made.record = kept[in.watchRank];
+    }
+    if (choice == kNoChoice && idle) made.kind = MenuChoice::Kind::ShowByItself;
+    return made;
 }

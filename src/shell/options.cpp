@@ -24,6 +24,11 @@ const std::vector<OptionRow> kOptionRows = {
     {"--fullscreen", nullptr, "start full screen, for this run (F11 switches and\n"
      "                  is remembered)",
      [](Options& o, const char*) { return o.fullscreen = true; }},
+    {"--replay", "FILE", "watch the game recorded in FILE, then go to the menu",
+     [](Options& o, const char* v) {
+         o.replay = v;
+         return !o.replay.empty();
+     }},
 };
 
 const OptionRow* findRow(const std::vector<OptionRow>& rows, const char* argument) {
@@ -52,16 +57,19 @@ constexpr const char* kUsageTail =
     "  F11             full screen or the window\n"
     "  Escape          give up the game\n"
     "  close button    quit at once\n"
+    "  1 ... 9, 0      watch the kept game of that rank of the menu's Top 10\n"
+    "  P, F, Right     while watching: pause, go faster (2, 4, 8 times, normal)\n"
     "\n"
     "Files:\n"
     "  $XDG_DATA_HOME/enclose/score.kvd  the ten best scores of the player\n"
     "                                    (default ~/.local/share/enclose/score.kvd)\n"
+    "  $XDG_DATA_HOME/enclose/replays/   the games behind the ten best scores\n"
     "  $XDG_DATA_HOME/enclose/pics/      the player's own pictures (.png .tga .bmp\n"
     "                                    .pcx .lbm), chosen along with the game's own\n"
     "  $XDG_CONFIG_HOME/enclose/settings the sound, the scale and full screen as last\n"
     "                                    chosen (default ~/.config/enclose/settings)\n"
     "Run from its source folder, the game reads ./pics and ./mice and keeps\n"
-    "./score.kvd.\n";
+    "./score.kvd and ./replays.\n";
 
 constexpr int kHelpColumn = 18;
 }  // namespace
@@ -107,4 +115,6 @@ std::string usageText(const std::vector<OptionRow>& rows) {
     return text + kUsageTail;
 }
 
-std::string versionText() { return std::string("enclose ") + ENCLOSE_VERSION + "\n"; }
+std::string versionText() { return "enclose " + gameVersion() + "\n"; }
+
+std::string gameVersion() { return ENCLOSE_VERSION; }

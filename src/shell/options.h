@@ -11,6 +11,7 @@ struct Options {
     int scale = 0;      // 0: the largest that fits the desktop
     bool mute = false;  // sound off for this run, whatever was kept
     bool fullscreen = false;
+    std::string replay;  // a record to watch before the menu
 };
 
 // One option of a table: its name, the name of its value if it takes one (the next
@@ -42,3 +43,5 @@ std::string usageText(const std::vector<OptionRow>& rows);
 
 // The text of --version: "enclose " and the version, ending with a newline.
 std::string versionText();
+// The version alone, e.g. "1.0.0": what a record says made it.
+std::string gameVersion();

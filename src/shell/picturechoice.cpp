@@ -1,10 +1,9 @@
 #include "shell/picturechoice.h"
 
-#include <algorithm>
 #include <set>
 
-#include "playfield/funcs.h"
 #include "shell/pictures.h"
+#include "shell/showrandom.h"
 
 namespace {
 // A broken file costs its load once per run, not once per level.
@@ -23,12 +22,24 @@ PictureChoice::PictureChoice(const std::vector<std::string>& folders) {
         }
 }
 
-std::string PictureChoice::pick() const {
-    if (paths.empty()) return "";
-    return paths[rnd(size())];
+Bitmap PictureChoice::load(int index, int) { return Bitmap(paths[index].c_str()); }
+
+void PictureChoice::refuse(int index) {
+    refusedThisRun().insert(paths[index]);
+    paths.erase(paths.begin() + index);
 }
 
-void PictureChoice::refuse(const std::string& path) {
-    refusedThisRun().insert(path);
-    paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+int PictureChoice::another() const { return showRnd(count()); }
+
+Bitmap WatchedPictures::load(int index, int level) {
+    if (choice.count() > 0) {
+        const Bitmap found = choice.load(index, level);
+        if (!found.getError()) {
+            const Bitmap fitted(found, Game::kPictureMaxWidthPx, Game::kPictureMaxHeightPx);
+            if (!fitted.getError() && fitted.getWidth() == width && fitted.getHeight() == height)
+                return Bitmap(fitted);
+            return stretchedTo(found, width, height);
+        }
+    }
+    return Bitmap(width, height);
 }

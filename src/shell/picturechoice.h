@@ -3,20 +3,41 @@
 #include <string>
 #include <vector>
 
+#include "replay/gamerun.h"
+
 // The pictures one level start may choose from: every candidate of the folders
 // (listPictures), listed once, less those refused earlier in this run.
-class PictureChoice {
+class PictureChoice : public PictureSource {
 public:
     explicit PictureChoice(const std::vector<std::string>& folders);
 
-    // Candidates left.
-    int size() const { return static_cast<int>(paths.size()); }
-    // One of the candidates left as the folder, "/" and the name, chosen with one rnd
-    // draw, each equally likely; "" without drawing when none is left.
-    std::string pick() const;
+    int count() const override { return static_cast<int>(paths.size()); }
+    // The picture file of candidate index, loaded.
+    Bitmap load(int index, int level) override;
     // A picture that could not be used: never offered again in this run.
-    void refuse(const std::string& path);
+    void refuse(int index) override;
+    int another() const override;
+
+    const std::string& path(int index) const { return paths[index]; }
 
 private:
     std::vector<std::string> paths;
+};
+
+// The pictures of a record being watched: chosen as the game chose them, each shown at
+// the size the record says it had (stretched when the picture found is another, a
+// plain one when none loads), since only that size decides play.
+class WatchedPictures : public PictureSource {
+public:
+    WatchedPictures(PictureChoice& choice, int width, int height)
+        : choice(choice), width(width), height(height) {}
+    int count() const override { return choice.count() > 0 ? choice.count() : 1; }
+    Bitmap load(int index, int level) override;
+    void refuse(int) override {}
+    int another() const override { return 0; }
+
+private:
+    PictureChoice& choice;
+    int width;
+    int height;
 };

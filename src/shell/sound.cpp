@@ -64,7 +64,7 @@ Sounds::~Sounds() {
 
 void Sounds::play(Sfx effect) {
     SAMPLE* s = samples[static_cast<size_t>(effect)];
-    if (muted || silenced || !s) return;
+    if (muted || silenced || hushed || !s) return;
     play_sample(s, kFullVolume, kCentre, kNormalPitch, 0);
 }
 

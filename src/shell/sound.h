@@ -40,6 +40,9 @@ public:
     bool off() const { return muted; }
     // Leaves every effect silent from now on, whatever the player chooses.
     void silence() { silenced = true; }
+    // Every effect silent while hushed (a game that plays itself), the player's choice
+    // untouched.
+    void hush(bool on) { hushed = on; }
 
     // The player pressed M: flips the sound, remembers the choice and shows the note.
     void switchMute();
@@ -51,6 +54,7 @@ private:
     bool installed = false;
     bool muted = false;
     bool silenced = false;
+    bool hushed = false;
     std::function<void(bool)> remember;
     std::chrono::steady_clock::time_point noteUntil{};
 };

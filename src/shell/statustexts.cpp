@@ -4,10 +4,13 @@
 
 #include "draw/bitmap.h"
 #include "draw/layout.h"
+#include "shell/fittext.h"
 
 namespace {
 constexpr int kGapAfterScorePx = 50;
 constexpr int kPercentXPx = 350;
+constexpr int kCaptionRoomPx = 300;
+constexpr int kCaptionMarginPx = 2;
 
 template <std::size_t N, typename... Args>
 std::string format(const char* pattern, Args... args) {
@@ -32,10 +35,8 @@ std::array<PlacedText, 4> statusTexts(int lives, int score, int level, int perce
     }};
 }
 
-int shownSeconds(std::atomic<int>& clock) {
-    const int seconds = clock.load();
-    if (seconds >= 0) return seconds;
-    // A tick of the one-second timer between the test and the store is overwritten.
-    clock.store(0);
-    return 0;
+PlacedText replayCaption(const std::string& name, const std::string& tail, FONT* textFont) {
+    const std::string text = fitKeepingStart(textFont, "Replay: ", name, tail, kCaptionRoomPx);
+    return {text, kScreenWidthPx - kCaptionMarginPx - text_length(textFont, text.c_str()),
+            kStatusBottomPx - text_height(textFont), Bitmap::makeColor(kWhiteRgb)};
 }

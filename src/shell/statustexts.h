@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include <array>
-#include <atomic>
+#include <string>
 
 #include "shell/placedtext.h"
 
@@ -12,5 +12,7 @@
 std::array<PlacedText, 4> statusTexts(int lives, int score, int level, int percent, int seconds,
                                       FONT* textFont);
 
-// The level clock as shown: a value below 0 is put back to 0 in the clock itself.
-int shownSeconds(std::atomic<int>& clock);
+// What a watched game says of itself, in white at the right end of the bottom line:
+// "Replay: " and the player's name, cut so that the whole fits in 300 pixels beside
+// the status, then tail.
+PlacedText replayCaption(const std::string& name, const std::string& tail, FONT* textFont);

@@ -15,7 +15,7 @@ declare -A may=(
   [input]="draw files report"
   [playfield]="draw input report"
   [scores]="files report"
-  [replay]="scores input draw files report"
+  [replay]="playfield scores input draw files report"
   [platform]="input draw files report"
   [shell]="platform playfield replay scores input draw files report"
 )

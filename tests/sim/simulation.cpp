@@ -3,7 +3,8 @@
 #include <allegro.h>
 
 #include <cstdlib>
-#include <cstring>
+
+#include "playfield_hash.h"
 
 namespace {
 // The clicker presses the left button about every 40 steps and the right one about
@@ -12,28 +13,6 @@ namespace {
 constexpr int kLeftPressOneIn = 40;
 constexpr int kRightPressOneIn = 200;
 constexpr int kAimMarginPx = 12;
-
-std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
-    // FNV-1a over the value's eight bytes.
-    for (int i = 0; i < 8; ++i) {
-        hash ^= (value >> (8 * i)) & 0xFF;
-        hash *= 0x100000001B3ull;
-    }
-    return hash;
-}
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-std::uint64_t mixBox(std::uint64_t hash, const Box* box) {
-    hash = mix(hash, static_cast<std::uint32_t>(box->getX1()));
-    hash = mix(hash, static_cast<std::uint32_t>(box->getY1()));
-    hash = mix(hash, static_cast<std::uint32_t>(box->getX2()));
-    return mix(hash, static_cast<std::uint32_t>(box->getY2()));
-}
 }  // namespace
 
 Simulation::Simulation(const LevelSetup& setup) : clicker(setup.seed) {
@@ -161,20 +140,7 @@ bool Simulation::checkGrid() {
 }
 
 std::uint64_t Simulation::hash() const {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    for (const auto& ball : level->getBalls()) {
-        h = mix(h, bitsOf(ball->getExactX()));
-        h = mix(h, bitsOf(ball->getExactY()));
-        h = mix(h, static_cast<std::uint32_t>(ball->getHeading()));
-    }
-    if (const Landscape* grid = level->getLandscape()) {
-        for (int r = 0; r < grid->getMapHeight(); ++r)
-            for (int c = 0; c < grid->getMapWidth(); ++c) h = mix(h, grid->getMap(c, r) != nullptr);
-        for (const auto& box : grid->getBoxes()) h = mixBox(h, box.get());
-        h = mix(h, static_cast<std::uint32_t>(grid->getFreeBoxes()));
-    }
-    for (const Mover* half : {level->getFirst(), level->getSecond()})
-        h = half ? mixBox(h, half->getBox()) : mix(h, 0);
-    h = mix(h, static_cast<std::uint32_t>(stepCount));
-    return mix(h, static_cast<std::uint32_t>(lives));
+    std::uint64_t h = playfieldHash(*level);
+    h = mixHash(h, static_cast<std::uint32_t>(stepCount));
+    return mixHash(h, static_cast<std::uint32_t>(lives));
 }

@@ -54,7 +54,7 @@ Record typicalGame() {
     r.level = 5;
     std::uint32_t tick = 0;
     for (int level = 1; level <= 5; ++level) {
-        r.inputs.push_back({tick, InputKind::kLevelStart, 0, 0, level});
+        r.inputs.push_back({tick, InputKind::kLevelStart, 588, 396, level});
         for (int second = 1; second <= 100; ++second) {
             const std::uint32_t secondTick = tick + second * kTicksPerSecond;
             // A press every third second, a direction switch every tenth.

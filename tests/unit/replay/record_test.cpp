@@ -23,7 +23,7 @@ Record smallGame() {
     r.level = 3;
     r.inputs = {{25, InputKind::kClockSecond, 0, 0, 0},
                 {30, InputKind::kLeftPress, 300, 200, 0},
-                {200, InputKind::kLevelStart, 0, 0, 2}};
+                {200, InputKind::kLevelStart, 600, 400, 2}};
     return r;
 }
 
@@ -64,7 +64,7 @@ TEST(RecordFormat, SmallGameHasTheseBytes) {
                            .header("1.0.0", 0x0102030405060708ULL, "Al", -2, 3, 3)
                            .raw({25, 3})                      // tick 25, clock second
                            .raw({5, 1, 0x2C, 0x01, 0xC8, 0})  // +5, left press (300, 200)
-                           .raw({0xAA, 0x01, 7, 2})           // +170, level 2 starts
+                           .raw({0xAA, 0x01, 7, 2, 0x58, 0x02, 0x90, 0x01})  // +170, level 2 on 600 by 400
                            .sealed();
     EXPECT_EQ(encoded(smallGame()), want);
 }
@@ -77,10 +77,10 @@ TEST(RecordFormat, RecordsReadBackAsWritten) {
     extremes.name = "";
     for (int i = 0; i < 30; ++i) extremes.name += "\xF0\x9F\x8E\xAE";  // four bytes each
     extremes.inputs = {{0, InputKind::kLeftPress, 0, 0, 0},
-                       {0, InputKind::kRightPress, 639, 479, 0},
+                       {0, InputKind::kRightPress, 671, 511, 0},
                        {0, InputKind::kPause, 0, 0, 0},
                        {UINT32_MAX - 1, InputKind::kResume, 0, 0, 0},
-                       {UINT32_MAX, InputKind::kLevelStart, 0, 0, Record::kMaxLevel},
+                       {UINT32_MAX, InputKind::kLevelStart, 1, 1, Record::kMaxLevel},
                        {UINT32_MAX, InputKind::kGiveUp, 0, 0, 0}};
     Record noInputs = smallGame();
     noInputs.inputs.clear();
@@ -150,13 +150,17 @@ TEST(RecordFormat, RecordsThatBreakARuleAreNotWritten) {
         {"level 0", with([](Record& r) { r.level = 0; }), "level out of range"},
         {"level too high", with([](Record& r) { r.level = Record::kMaxLevel + 1; }),
          "level out of range"},
-        {"press right of the frame", with([](Record& r) { r.inputs[1].x = 640; }),
+        {"press right of the frame",
+         with([](Record& r) { r.inputs[1].x = Record::kPressLimitXPx; }),
          "press outside the frame"},
-        {"press below the frame", with([](Record& r) { r.inputs[1].y = 480; }),
+        {"press below the frame",
+         with([](Record& r) { r.inputs[1].y = Record::kPressLimitYPx; }),
          "press outside the frame"},
         {"press left of the frame", with([](Record& r) { r.inputs[1].x = -1; }),
          "press outside the frame"},
         {"level start 0", with([](Record& r) { r.inputs[2].level = 0; }), "level out of range"},
+        {"picture wider than a level's", with([](Record& r) { r.inputs[2].x = 601; }),
+         "picture size out of range"},
         {"unknown kind", with([](Record& r) { r.inputs[0].kind = static_cast<InputKind>(8); }),
          "unknown input kind"},
         {"ticks go backwards", with([](Record& r) { r.inputs[2].tick = 29; }),
@@ -254,10 +258,17 @@ TEST(RecordDamage, SealedButMalformedBytesAreRefusedWithTheirReason) {
         {"kind 0", game(1).raw({1, 0}).sealed(), "unknown input kind 0"},
         {"kind 8", game(1).raw({1, 8}).sealed(), "unknown input kind 8"},
         {"kind 255", game(1).raw({1, 255}).sealed(), "unknown input kind 255"},
-        {"press at x 640", game(1).press(1, 1, 640, 0).sealed(), "press outside the frame"},
+        {"press at x 672", game(1).press(1, 1, 672, 0).sealed(), "press outside the frame"},
         {"press at y 65535", game(1).press(1, 2, 0, 65535).sealed(), "press outside the frame"},
-        {"level start 0", game(1).raw({1, 7, 0}).sealed(), "level out of range"},
-        {"level start huge", game(1).raw({1, 7}).varint(UINT32_MAX).sealed(), "level out of range"},
+        {"level start 0", game(1).raw({1, 7, 0, 0x58, 0x02, 0x90, 0x01}).sealed(),
+         "level out of range"},
+        {"level start huge", game(1).raw({1, 7}).varint(UINT32_MAX).raw({0x58, 0x02, 0x90, 0x01}).sealed(),
+         "level out of range"},
+        {"level start without its picture size", game(1).raw({1, 7, 1}).sealed(), "truncated"},
+        {"picture 0 wide", game(1).raw({1, 7, 1, 0, 0, 0x90, 0x01}).sealed(),
+         "picture size out of range"},
+        {"picture 401 high", game(1).raw({1, 7, 1, 0x58, 0x02, 0x91, 0x01}).sealed(),
+         "picture size out of range"},
         {"final level 0", RecordBytes().header("1.0.0", 7, "Al", 10, 0, 0).sealed(),
          "level out of range"},
         {"name not UTF-8", RecordBytes().header("1.0.0", 7, "\xFF\xFE", 10, 1, 0).sealed(),

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "draw/bitmap.h"
-#include "playfield/funcs.h"
 
 namespace {
 
@@ -41,47 +40,28 @@ TEST(BlendPalette, FillsCountEntriesTowardsTo) {
     }
 }
 
+// Eight light key colours, blends between them, back to the first at the end; and
+// the banner's colours draw nothing from the play generator.
 TEST(BannerRamp, PassesEightKeyColoursAndComesBack) {
     std::srand(3);
-    int keys[8];
-    for (int& key : keys) {
-        const int blue = rnd(128) + 128, green = rnd(128) + 128, red = rnd(128) + 128;
-        key = Bitmap::makeColor(red, green, blue);
-    }
     const int next = std::rand();
-
     std::srand(3);
     int ramp[kRampColors];
     buildBannerRamp(ramp);
     EXPECT_EQ(std::rand(), next);
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(ramp[k * 32], keys[k]) << "key " << k;
+    int keys[9];
+    for (int k = 0; k < 8; ++k) {
+        keys[k] = ramp[k * 32];
+        for (int channel : {getr(keys[k]), getg(keys[k]), getb(keys[k])})
+            EXPECT_GE(channel, 120) << "key " << k;
+    }
+    keys[8] = keys[0];
     EXPECT_EQ(ramp[255], keys[0]);
-    std::vector<int> first(32), last(31);
-    blend_palette(first.data(), 32, keys[0], keys[1]);
-    blend_palette(last.data(), 31, keys[7], keys[0]);
-    EXPECT_EQ(std::vector<int>(ramp, ramp + 32), first);
-    EXPECT_EQ(std::vector<int>(ramp + 224, ramp + 255), last);
-}
-
-struct ResultCase {
-    const char* name;
-    int lives, percent, seconds;
-    const char* text;
-    int bonus;
-};
-
-const ResultCase kResultCases[] = {
-    {"filled_with_time", 2, 80, 12, "Filled 80% Time Left: 12 Bonus: 144", 144},
-    {"clock_run_out", 1, 91, 0, "Filled 91% Time Left: 0 Bonus: 0", 0},
-    {"clock_below_zero", 3, 85, -4, "Filled 85% Time Left: 0 Bonus: 0", 0},
-    {"no_lives_left", 0, 83, 30, "You lose!!!!!!", 0},
-};
-
-TEST(LevelResult, TextAndBonus) {
-    for (const ResultCase& c : kResultCases) {
-        const LevelResult result = levelResult(c.lives, c.percent, c.seconds);
-        EXPECT_EQ(result.text, c.text) << c.name;
-        EXPECT_EQ(result.bonus, c.bonus) << c.name;
+    for (int k = 0; k < 8; ++k) {
+        const int count = k == 7 ? 31 : 32;
+        std::vector<int> blend(count);
+        blend_palette(blend.data(), count, keys[k], keys[k + 1]);
+        EXPECT_EQ(std::vector<int>(ramp + k * 32, ramp + k * 32 + count), blend) << "segment " << k;
     }
 }
 

@@ -47,29 +47,19 @@ TEST(Insults, NoDrawWhileAnInsultShows) {
     EXPECT_EQ(overlay.countdown, 12);
 }
 
-// The random numbers are drawn in a fixed order: the two chance draws, then index,
-// x, y, blue, green, red.
-TEST(Insults, StartDrawsInOrder) {
+// Insults are only for show: how many frames a machine draws must not change the game.
+TEST(Insults, DrawNothingFromThePlayGenerator) {
     std::srand(11);
-    int frames = 0;
-    while (rnd(40) != rnd(40)) ++frames;
-    const int index = rnd(41);
-    const int x = rnd(590 - text_length(font, insults[index])) + 25;
-    const int y = rnd(300) + 100;
-    const int blue = rnd(64) + 192, green = rnd(64) + 192, red = rnd(64) + 192;
-
+    const int next = std::rand();
     std::srand(11);
-    InsultOverlay overlay;
-    for (int i = 0; i < frames; ++i) {
+    int started = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        InsultOverlay overlay;
         tryStartInsult(overlay, 41, font);
-        ASSERT_EQ(overlay.countdown, -1);
+        started += overlay.countdown >= 0;
     }
-    tryStartInsult(overlay, 41, font);
-    EXPECT_EQ(overlay.countdown, 60);
-    EXPECT_EQ(overlay.index, index);
-    EXPECT_EQ(overlay.x, x);
-    EXPECT_EQ(overlay.y, y);
-    EXPECT_EQ(overlay.color, Bitmap::makeColor(red, green, blue));
+    EXPECT_GT(started, 0);
+    EXPECT_EQ(std::rand(), next);
 }
 
 TEST(Insults, StartsAboutOnceInFortyFramesInsideTheScreen) {

@@ -26,32 +26,20 @@ private:
 
 }  // namespace
 
-TEST(PictureChoice, OneDrawPicksAmongTheCandidatesAlike) {
-    ChoiceFolder pics({"a.png", "b.bmp", "c.lbm"});
+// Candidates are every picture of the folders; a retry after a refusal draws nothing
+// from the play generator, and reaches every candidate left.
+TEST(PictureChoice, CandidatesAndRetriesApartFromPlay) {
+    ChoiceFolder pics({"a.png", "b.bmp", "c.lbm", "photo.jpg"});
     const PictureChoice choice(pics.folders());
-    ASSERT_EQ(choice.size(), 3);
+    ASSERT_EQ(choice.count(), 3);
     std::srand(4);
-    std::rand();
-    const int afterOne = std::rand();
+    const int next = std::rand();
     std::srand(4);
-    const std::string first = choice.pick();
-    EXPECT_EQ(std::rand(), afterOne) << "one number drawn";
     std::map<std::string, int> seen;
-    for (int i = 0; i < 600; ++i) ++seen[choice.pick()];
+    for (int i = 0; i < 600; ++i) ++seen[choice.path(choice.another())];
+    EXPECT_EQ(std::rand(), next) << "nothing drawn from play";
     ASSERT_EQ(seen.size(), 3u);
     for (const char* name : {"a.png", "b.bmp", "c.lbm"}) EXPECT_GT(seen[pics.path(name)], 150) << name;
-    EXPECT_EQ(seen.count(first), 1u);
-}
-
-TEST(PictureChoice, NothingLeftGivesEmptyTextWithoutDrawing) {
-    ChoiceFolder pics({"photo.jpg"});
-    const PictureChoice choice(pics.folders());
-    EXPECT_EQ(choice.size(), 0);
-    std::srand(5);
-    const int next = std::rand();
-    std::srand(5);
-    EXPECT_EQ(choice.pick(), "");
-    EXPECT_EQ(std::rand(), next);
 }
 
 // A refused picture is out of this choice and of every later one in the run; the
@@ -59,17 +47,18 @@ TEST(PictureChoice, NothingLeftGivesEmptyTextWithoutDrawing) {
 TEST(PictureChoice, ARefusedPictureIsNeverOfferedAgainInTheRun) {
     ChoiceFolder pics({"good.png", "broken.tga", "other.pcx"});
     PictureChoice first(pics.folders());
-    first.refuse(pics.path("broken.tga"));
-    EXPECT_EQ(first.size(), 2);
-    for (int i = 0; i < 100; ++i) EXPECT_NE(first.pick(), pics.path("broken.tga"));
+    auto indexOf = [](const PictureChoice& choice, const std::string& path) {
+        for (int i = 0; i < choice.count(); ++i)
+            if (choice.path(i) == path) return i;
+        return -1;
+    };
+    first.refuse(indexOf(first, pics.path("broken.tga")));
+    EXPECT_EQ(first.count(), 2);
+    EXPECT_EQ(indexOf(first, pics.path("broken.tga")), -1);
 
     writeFile(pics.path("new.bmp"), "picture");
     const PictureChoice later(pics.folders());
-    EXPECT_EQ(later.size(), 3);
-    for (int i = 0; i < 100; ++i) EXPECT_NE(later.pick(), pics.path("broken.tga"));
-
-    first.refuse(pics.path("good.png"));
-    first.refuse(pics.path("other.pcx"));
-    EXPECT_EQ(first.size(), 0);
-    EXPECT_EQ(first.pick(), "");
+    EXPECT_EQ(later.count(), 3);
+    EXPECT_EQ(indexOf(later, pics.path("broken.tga")), -1);
+    EXPECT_NE(indexOf(later, pics.path("new.bmp")), -1);
 }

@@ -50,23 +50,4 @@ TEST(StatusTexts, TextsPositionsAndColours) {
     }
 }
 
-struct ClockCase {
-    const char* name;
-    int before, shown, after;
-};
-
-const ClockCase kClockCases[] = {
-    {"running", 50, 50, 50},
-    {"just_out", 0, 0, 0},
-    {"below_zero_is_put_back", -3, 0, 0},
-};
-
-TEST(StatusTexts, ShownSecondsNeverNegative) {
-    for (const ClockCase& c : kClockCases) {
-        std::atomic<int> clock{c.before};
-        EXPECT_EQ(shownSeconds(clock), c.shown) << c.name;
-        EXPECT_EQ(clock.load(), c.after) << c.name;
-    }
-}
-
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "replay/record.h"
+#include "replay/recordnames.h"
+
+// The games behind the Top 10, kept as records in the player's replay folder.
+
+// Keeps record, whose score has just entered the table, and removes the records of
+// scores that fell out of it. A record that cannot be written costs only itself, with
+// one line on stderr.
+void keepGame(const Record& record);
+
+// For each rank of the table (best first), the path of its kept game, "" for none.
+std::vector<std::string> keptGamesByRank(const std::vector<TableEntry>& ranks);
+
+// What the menu plays by itself when left alone: the best kept game, else the demo
+// that comes with the game's data.
+std::string gameToShow();

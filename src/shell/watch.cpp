@@ -1,0 +1,42 @@
+#include "shell/watch.h"
+
+#include "platform/inputsource.h"
+#include "replay/gamerun.h"
+#include "replay/playback.h"
+#include "replay/recordfile.h"
+#include "report/report.h"
+#include "shell/level.h"
+
+namespace {
+// Silent while alive, the player's choice of sound untouched.
+class Hush {
+public:
+    Hush(Sounds& sounds, bool on) : sounds(sounds) { sounds.hush(on); }
+    ~Hush() { sounds.hush(false); }
+    Hush(const Hush&) = delete;
+    Hush& operator=(const Hush&) = delete;
+
+private:
+    Sounds& sounds;
+};
+}  // namespace
+
+void watchGame(const std::string& path, Controls& controls, bool byItself) {
+    Record record;
+    std::string why;
+    if (!readRecordFile(path, &record, &why)) {
+        tell("cannot play the replay " + path + ": " + why);
+        return;
+    }
+    const Hush hush(controls.sound(), byItself);
+    GameRun run(static_cast<std::uint32_t>(record.seed));
+    Playback playback(record);
+    Watching watching(playback, byItself);
+    while (!run.gameOver() && watchLevel(run, watching, controls)) {
+    }
+    if (watching.stopped || closeRequested()) return;
+    const std::string fault = watching.fault.empty() ? playback.endFault(run) : watching.fault;
+    if (!fault.empty())
+        tell("the replay " + path + " does not play as recorded (made by version " +
+             record.gameVersion + "?): " + fault);
+}
