@@ -33,9 +33,13 @@ std::string standInFontDatafile() {
     return datafileBytes(objects);
 }
 
+// How long the menu waits before it plays by itself when a test does not say: longer
+// than any test sits in the menu.
+constexpr int kDefaultIdleSeconds = 3600;
+
 std::vector<std::string> gameEnvironment(const std::string& display, const std::string& home,
                                          const std::optional<std::vector<std::string>>& given,
-                                         const std::string& configHome = "") {
+                                         const std::string& configHome, int idleSeconds) {
     std::vector<std::string> env;
     if (given) {
         for (const std::string& e : *given)
@@ -43,6 +47,7 @@ std::vector<std::string> gameEnvironment(const std::string& display, const std::
     } else {
         for (char** e = environ; *e; ++e) {
             const bool replaced = std::strncmp(*e, "DISPLAY=", 8) == 0 ||
+                                  std::strncmp(*e, "ENCLOSE_IDLE_SECONDS=", 21) == 0 ||
                                   std::strncmp(*e, "HOME=", 5) == 0 ||
                                   std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0 ||
                                   std::strncmp(*e, "XDG_DATA_HOME=", 14) == 0;
@@ -50,6 +55,8 @@ std::vector<std::string> gameEnvironment(const std::string& display, const std::
         }
         env.push_back("HOME=" + home);
         if (!configHome.empty()) env.push_back("XDG_CONFIG_HOME=" + configHome);
+        env.push_back("ENCLOSE_IDLE_SECONDS=" +
+                      std::to_string(idleSeconds > 0 ? idleSeconds : kDefaultIdleSeconds));
     }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
     return env;
@@ -154,7 +161,8 @@ bool GameHarness::start(std::string* error) {
     spawn.argv.push_back(options_.binary.empty() ? ENCLOSE_GAME_BINARY : options_.binary);
     spawn.argv.insert(spawn.argv.end(), options_.args.begin(), options_.args.end());
     spawn.workDir = workDir_;
-    spawn.env = gameEnvironment(display, homeDir(), options_.environment, options_.configHome);
+    spawn.env = gameEnvironment(display, homeDir(), options_.environment, options_.configHome,
+                                options_.idleSeconds);
     spawn.stdoutPath = root_ + "/stdout.txt";
     spawn.stderrPath = root_ + "/stderr.txt";
     return game_.start(spawn, error);
@@ -163,7 +171,7 @@ bool GameHarness::start(std::string* error) {
 bool GameHarness::startWindowManager(const std::string& display, std::string* error) {
     SpawnOptions spawn;
     spawn.argv = {"openbox", "--sm-disable"};
-    spawn.env = gameEnvironment(display, homeDir(), std::nullopt);
+    spawn.env = gameEnvironment(display, homeDir(), std::nullopt, "", 0);
     spawn.stdoutPath = spawn.stderrPath = root_ + "/wm.log";
     if (!windowManager_.start(spawn, error)) return false;
     // openbox names itself before it looks after new windows, and a window mapped in
@@ -194,7 +202,7 @@ bool GameHarness::stageData(std::string* error) {
         return false;
     }
     fs::create_directories(fs::path(workDir_) / "pics", ec);
-    for (const char* folder : {"pics", "mice", "sounds"}) {
+    for (const char* folder : {"pics", "mice", "sounds", "demo"}) {
         const fs::path from = fs::path(ENCLOSE_DATA_DIR) / folder;
         if (!ec && fs::is_directory(from))
             fs::copy(from, fs::path(workDir_) / folder,

@@ -62,8 +62,11 @@ struct GameOptions {
     // When set, the game's XDG_CONFIG_HOME: a folder the test keeps across runs, so that
     // a run finds what the one before remembered.
     std::string configHome;
+    // Seconds the menu waits before it plays by itself (ENCLOSE_IDLE_SECONDS); 0: an
+    // hour, longer than any test sits in the menu.
+    int idleSeconds = 0;
     // The game's whole environment but DISPLAY, "NAME=value"; unset: the test's own,
-    // with HOME the run's fresh home folder.
+    // with HOME the run's fresh home folder, and the idle time above.
     std::optional<std::vector<std::string>> environment;
     // When set, the game runs as this user and group (the test's temporary folders
     // are opened to it, and the working folder given to it).
@@ -71,7 +74,7 @@ struct GameOptions {
 };
 
 // The real game binary on an X server of its own, in a fresh working folder that
-// holds copies of the generated data (pics/, mice/). Its stdout and stderr are
+// holds copies of the generated data (pics/, mice/, sounds/, demo/). Its stdout and stderr are
 // kept. Everything started here is stopped by process id, and the folder removed,
 // when this object goes, whatever the test did. Coordinates below are the game's own
 // frame pixels, (0, 0) at the top left of its 640 by 480 frame: at a scale k above 1

@@ -1,0 +1,220 @@
+// Games kept and watched: a game played through the window by the screen-reading player
+// and then watched from the menu shows the same banners and the same end, twice as
+// fast when asked; the menu left alone plays by itself until any input; and records
+// that cannot be played cost a line and nothing else.
+#include "harness/files.h"
+#include "harness/game_test.h"
+#include "harness/wait.h"
+#include "screen_player.h"
+#include "screens.h"
+
+#include <X11/keysym.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kStartTime = "2026-01-01 00:00:00";
+constexpr auto kLevelTimeout = 45s;
+constexpr auto kScreenTimeout = 10s;
+constexpr auto kExitTimeout = 10s;
+
+class ReplayTest : public GameTest {
+protected:
+    void start(GameOptions options) {
+        ASSERT_TRUE(launch(options));
+        ASSERT_TRUE(game().waitForWindow());
+        font_ = std::make_unique<GameFont>(game().workDir() + "/pics/fonts.dat");
+        player_ = std::make_unique<ScreenPlayer>(game(), font());
+    }
+    const GameFont& font() { return *font_; }
+    ScreenPlayer& player() { return *player_; }
+
+    // Whether the caption of a watched game shows, whole, at the right end of the
+    // bottom line (on black in a level's first frame, which has no background yet).
+    bool showsCaption(const Image& image, const std::string& caption) {
+        const int x = 640 - 2 - font().length(caption);
+        const int y = 479 - font().height();
+        return showsText(image, font(), x, y, caption, kWhite, kBackground) ||
+               showsText(image, font(), x, y, caption, kWhite, Rgb{0, 0, 0});
+    }
+    bool waitForCaption(const std::string& caption, std::chrono::milliseconds timeout = kScreenTimeout) {
+        return waitForScreen(game(), [&](const Image& image) { return showsCaption(image, caption); },
+                             timeout);
+    }
+    // The next banner of the game that shows, and the capture it was read from.
+    std::optional<Banner> nextBanner(Image* frame) {
+        std::optional<Banner> banner;
+        waitForScreen(game(), [&](const Image& image) {
+            banner = readBanner(image, player().screenText());
+            if (banner) *frame = image;
+            return banner.has_value();
+        }, kLevelTimeout);
+        return banner;
+    }
+    std::unique_ptr<GameFont> font_;
+    std::unique_ptr<ScreenPlayer> player_;
+};
+
+TEST_F(ReplayTest, AGamePlayedThenWatchedEndsTheSameAndFasterWhenAsked) {
+    GameOptions options;
+    options.startTime = kStartTime;
+    start(options);
+    ASSERT_TRUE(waitForMenu(game(), font()));
+    ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
+
+    // Level 1 won, level 2 lost: the game to watch.
+    const LevelPlay won = player().playLevel(1, WallPlayer::Aim::Fill, kLevelTimeout);
+    ASSERT_EQ(won.end, LevelPlay::End::Banner);
+    ASSERT_FALSE(won.banner.lost);
+    const LevelPlay lost = player().playLevel(2, WallPlayer::Aim::Hit, kLevelTimeout);
+    ASSERT_EQ(lost.end, LevelPlay::End::Banner);
+    ASSERT_TRUE(lost.banner.lost);
+    const std::optional<StatusLine> end = readStatus(lost.bannerFrame, player().screenText());
+    ASSERT_TRUE(end);
+    const int score = static_cast<int>(end->score);
+    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        return showsNameEntry(image, font(), score, "");
+    }, kScreenTimeout));
+    ASSERT_TRUE(game().pressKey(XK_R));
+    ASSERT_TRUE(game().pressKey(XK_Return));
+    ASSERT_TRUE(waitForMenu(game(), font()));
+    ASSERT_TRUE(waitFor([&] { return !fs::is_empty(game().workDir() + "/replays"); }, 5s))
+        << "no record kept beside the table";
+
+    // The default table's scores are 0, 5000, 20000, ... (i * i * 5000): the rank of the
+    // new score, and the digit that watches it.
+    int rank = 0;
+    for (int i = 9; i >= 0; --i)
+        if (i * i * 5000 > score) ++rank;
+    const unsigned long digit = rank == 9 ? XK_0 : XK_1 + rank;
+    const std::string caption = "Replay: R";
+
+    std::vector<double> levelSeconds;
+    for (const bool faster : {false, true}) {
+        SCOPED_TRACE(faster ? "at twice the speed" : "at normal speed");
+        ASSERT_TRUE(game().pressKey(digit));
+        ASSERT_TRUE(waitForCaption(caption)) << "no caption while watching";
+        const auto shown = Clock::now();
+        if (faster) {
+            ASSERT_TRUE(game().pressKey(XK_f));
+            ASSERT_TRUE(waitForCaption(caption + " x2"));
+        }
+        Image frame;
+        const std::optional<Banner> first = nextBanner(&frame);
+        ASSERT_TRUE(first) << "the watched level 1 never ended";
+        levelSeconds.push_back(std::chrono::duration<double>(Clock::now() - shown).count());
+        EXPECT_FALSE(first->lost);
+        EXPECT_EQ(first->filled, won.banner.filled) << "level 1's banner differs";
+        // Level 2 shows, its banner still to come.
+        ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+            const std::optional<StatusLine> status = readStatus(image, player().screenText());
+            return status && status->level == 2 && !readBanner(image, player().screenText());
+        }, kScreenTimeout)) << "the watched level 2 did not start";
+        const std::optional<Banner> second = nextBanner(&frame);
+        ASSERT_TRUE(second) << "the watched level 2 never ended";
+        EXPECT_TRUE(second->lost);
+        const std::optional<StatusLine> watchedEnd = readStatus(frame, player().screenText());
+        ASSERT_TRUE(watchedEnd);
+        EXPECT_EQ(watchedEnd->score, score);
+        ASSERT_TRUE(waitForMenu(game(), font())) << "watching did not end in the menu";
+    }
+    // Only the level's own time is sped up, not the start and the frames around it.
+    EXPECT_GT(levelSeconds[1], 0.3 * levelSeconds[0]);
+    EXPECT_LT(levelSeconds[1], 0.7 * levelSeconds[0]);
+    EXPECT_EQ(game().stderrText(), "") << "the replay did not play as recorded";
+}
+
+// The menu left alone plays the demo by itself, without sound; a key, a click on the
+// New Game button or the close button ends it and does nothing else.
+TEST_F(ReplayTest, TheMenuPlaysByItselfUntilAnyInput) {
+    GameOptions options;
+    options.idleSeconds = 2;
+    start(options);
+    const std::string caption = "Replay: Demo - press a key";
+    const auto leftAlone = Clock::now();
+    ASSERT_TRUE(waitForMenu(game(), font()));
+    ASSERT_TRUE(waitForCaption(caption)) << "the menu did not play by itself";
+    EXPECT_GE(Clock::now() - leftAlone, 2s);
+
+    ASSERT_TRUE(game().pressKey(XK_space));
+    ASSERT_TRUE(waitForMenu(game(), font())) << "a key did not end the show";
+    ASSERT_TRUE(waitForCaption(caption)) << "the menu did not play by itself again";
+
+    ASSERT_TRUE(game().clickAt(MenuLayout::kNewGameX + 10, MenuLayout::kNewGameY + 5));
+    ASSERT_TRUE(waitForMenu(game(), font())) << "a click did not end the show";
+    // The click only ended the show: no game starts (the next show may).
+    EXPECT_FALSE(waitForScreen(game(), [&](const Image& image) {
+        const std::optional<StatusLine> status = readStatus(image, player().screenText());
+        return status && !showsCaption(image, caption);
+    }, 3s)) << "the click that ended the show started a game";
+
+    ASSERT_TRUE(waitForCaption(caption));
+    ASSERT_TRUE(game().closeWindow());
+    EXPECT_EQ(game().waitForExit(kExitTimeout).describe(), "exit code 0");
+    EXPECT_EQ(game().stdoutText(), "Loading data\nExiting normally\n");
+}
+
+struct DamagedRecord {
+    const char* name;
+    // Makes the record at path; false when it cannot.
+    std::function<bool(const std::string& path)> make;
+};
+
+std::string demoBytes() { return fileText(std::string(ENCLOSE_DATA_DIR) + "/demo/demo.replay"); }
+
+const DamagedRecord kDamagedRecords[] = {
+    {"cut short", [](const std::string& p) { return writeFile(p, demoBytes().substr(0, 40)); }},
+    {"wrong magic",
+     [](const std::string& p) {
+         std::string bytes = demoBytes();
+         bytes[1] = 'X';
+         return writeFile(p, bytes);
+     }},
+    {"a byte changed",
+     [](const std::string& p) {
+         std::string bytes = demoBytes();
+         bytes[bytes.size() / 2] ^= 0x40;
+         return writeFile(p, bytes);
+     }},
+    {"empty", [](const std::string& p) { return writeFile(p, ""); }},
+    {"a pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; }},
+    {"a folder", [](const std::string& p) { return fs::create_directory(p); }},
+    {"missing", [](const std::string&) { return true; }},
+};
+
+class DamagedRecordTest : public ReplayTest, public ::testing::WithParamInterface<DamagedRecord> {};
+
+TEST_P(DamagedRecordTest, OneLineThenTheMenu) {
+    GameOptions options;
+    options.prepare = [](const std::string& workDir) { return GetParam().make(workDir + "/bad.replay"); };
+    options.args = {"--replay", "bad.replay"};
+    start(options);
+    ASSERT_TRUE(waitForMenu(game(), font())) << "no menu after the record was refused";
+    const std::string said = game().stderrText();
+    EXPECT_EQ(said.rfind("enclose: cannot play the replay bad.replay: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    ASSERT_TRUE(game().closeWindow());
+    EXPECT_EQ(game().waitForExit(kExitTimeout).describe(), "exit code 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, DamagedRecordTest, ::testing::ValuesIn(kDamagedRecords),
+                         [](const ::testing::TestParamInfo<DamagedRecord>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
+
+}  // namespace
