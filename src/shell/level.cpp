@@ -146,7 +146,8 @@ public:
             return;
         }
         InputEvent e;
-        while (!asks.pause && !asks.stop && controls.next(&e)) {
+        // While it plays by itself, M too only ends the show.
+        while (!asks.pause && !asks.stop && controls.next(&e, watching.byItself)) {
             if (e.kind == InputEvent::Kind::Close) asks.stop = true;
             // Attract mode: any key or press only ends it.
             if (watching.byItself && (e.kind == InputEvent::Kind::Key ||

@@ -148,8 +148,11 @@ TEST_F(ReplayTest, TheMenuPlaysByItselfUntilAnyInput) {
     ASSERT_TRUE(waitForCaption(caption)) << "the menu did not play by itself";
     EXPECT_GE(Clock::now() - leftAlone, 2s);
 
-    ASSERT_TRUE(game().pressKey(XK_space));
+    // M, which switches the sound everywhere else, only ends the show.
+    ASSERT_TRUE(game().pressKey(XK_m));
     ASSERT_TRUE(waitForMenu(game(), font())) << "a key did not end the show";
+    EXPECT_EQ(fileText(game().homeDir() + "/.config/enclose/settings").find("sound = off"),
+              std::string::npos) << "the key that ended the show switched the sound off";
     ASSERT_TRUE(waitForCaption(caption)) << "the menu did not play by itself again";
 
     ASSERT_TRUE(game().clickAt(MenuLayout::kNewGameX + 10, MenuLayout::kNewGameY + 5));

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -246,7 +247,15 @@ TEST_F(InstalledPackageTest, StartsFromItsDesktopEntryAndPurgesToNothing) {
         EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
         EXPECT_EQ(info.st_uid, player_.first) << folder;
     }
-    EXPECT_EQ(snapshot(home_).size(), 4u) << "more than the three folders and the score file";
+    // The game behind the score entered is kept beside the table, for the player alone.
+    const std::string replays = playerDir() + "/replays";
+    struct stat replayInfo {};
+    ASSERT_EQ(stat(replays.c_str(), &replayInfo), 0) << replays;
+    EXPECT_EQ(replayInfo.st_mode & 07777, 0700u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(replays, ec), fs::directory_iterator()), 1)
+        << "not one kept game in " << replays;
+    EXPECT_EQ(snapshot(home_).size(), 6u)
+        << "more than the three folders, the score file and the kept game in its folder";
     EXPECT_TRUE(fs::is_empty(game().workDir())) << "the game wrote into its working folder";
     EXPECT_EQ(snapshot(kDataDir), treeBefore) << "the game changed its installed files";
 
