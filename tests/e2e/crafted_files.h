@@ -13,3 +13,8 @@ std::string be32(unsigned v);
 std::string lbmWithLongColourMap();
 // A 1 by 1 TGA whose first run repeats its pixel 128 times, past the row's buffer.
 std::string tgaRunPastItsRow();
+// Small files whose decoding the library's loaders drag out for seconds, each to skip a
+// length that its header claims, 2 GB, one byte at a time: a 1 by 1 BMP whose pixels lie
+// that far on, and an LBM with a chunk that long.
+std::string bmpPixelsFarOn();
+std::string lbmWithLongChunk();

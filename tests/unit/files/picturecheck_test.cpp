@@ -182,6 +182,14 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
          ": the library's loader crashed on it (Aborted)", true},
         {"png taking seconds", "slow.png", [](const std::string& p) { writeFile(p, slowPng()); },
          ": took longer than 50 ms to load"},
+        // Seconds each in the loader, though far smaller than their headers claim: cut
+        // off at the game's bound.
+        {"bmp whose pixels lie 2 GB on", "far.bmp",
+         [](const std::string& p) { writeFile(p, bmpPixelsFarOn()); },
+         ": took longer than 1000 ms to load"},
+        {"lbm with a chunk of 2 GB", "chunk.lbm",
+         [](const std::string& p) { writeFile(p, lbmWithLongChunk()); },
+         ": took longer than 1000 ms to load"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
