@@ -1,6 +1,9 @@
 // Several copies of the game sharing one score file: no copy ever loses a score
 // that another saved, whatever it read before and whenever they save.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,4 +188,74 @@ TEST(ScoreSharing, AWriteAfterAnotherCopySavedSinceTheReadIsCalledOff) {
     ASSERT_TRUE(slow.read(mine));
     EXPECT_TRUE(slow.write(mine));
     EXPECT_FALSE(slow.changedMeanwhile());
+}
+
+// A copy stopped in the middle of its save, the lock held, for longer than another
+// waits for that lock (as on a disk that stalls): the other saves without the lock,
+// and the stopped one, going on, merges that save rather than writing over it. The
+// stop falls wherever the first copy is once it holds the lock, each round anew.
+TEST(ScoreSharing, ACopyStalledWhileSavingMergesWhatAnotherSavedMeanwhile) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder dir;
+        const std::string path = dir / "score.kvd";
+        { Highscore made(path.c_str()); }
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        // Each copy reads the table and says so, then saves when told.
+        const auto startCopy = [&](const char* name, int score, int* go) {
+            int pipeFds[2];
+            if (pipe(pipeFds) != 0) return pid_t{-1};
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(pipeFds[1]);
+                redirectStderr(dir / (std::string(name) + ".err"));
+                Highscore table(path.c_str());
+                char byte = 'r';
+                if (write(ready[1], &byte, 1) != 1 || read(pipeFds[0], &byte, 1) != 1) _exit(2);
+                table.addScore(name, score);
+                _exit(0);
+            }
+            close(pipeFds[0]);
+            *go = pipeFds[1];
+            return pid;
+        };
+        int goSlow = -1, goQuick = -1;
+        const pid_t slow = startCopy("Slow", 400000, &goSlow);
+        const pid_t quick = startCopy("Quick", 300000, &goQuick);
+        ASSERT_GT(slow, 0);
+        ASSERT_GT(quick, 0);
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        const auto lockHeld = [folder] {
+            if (flock(folder, LOCK_EX | LOCK_NB) != 0) return true;
+            flock(folder, LOCK_UN);
+            return false;
+        };
+        ASSERT_EQ(write(goSlow, "x", 1), 1);
+        bool stopped = false;
+        for (int tries = 0; tries < 1000000 && !stopped; ++tries)
+            stopped = lockHeld() && kill(slow, SIGSTOP) == 0;
+        ASSERT_TRUE(stopped) << "the slow copy never held the lock";
+        int status = 0;
+        ASSERT_EQ(waitpid(slow, &status, WUNTRACED), slow);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        ASSERT_TRUE(lockHeld()) << "stopped only after it let go of the lock";
+        ASSERT_EQ(write(goQuick, "x", 1), 1);
+        const int quickStatus = waitChild(quick);
+        EXPECT_TRUE(WIFEXITED(quickStatus) && WEXITSTATUS(quickStatus) == 0) << quickStatus;
+        kill(slow, SIGCONT);
+        const int slowStatus = waitChild(slow);
+        EXPECT_TRUE(WIFEXITED(slowStatus) && WEXITSTATUS(slowStatus) == 0) << slowStatus;
+        for (int fd : {folder, goSlow, goQuick, ready[0], ready[1]}) close(fd);
+
+        const std::vector<Entry> entries = fileEntries(path);
+        EXPECT_TRUE(contains(entries, {"Slow", 400000}));
+        EXPECT_TRUE(contains(entries, {"Quick", 300000}));
+        EXPECT_EQ(fileText(dir / "Slow.err"), "");
+        EXPECT_EQ(fileText(dir / "Quick.err"), "");
+    }
 }
