@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ++tally.inputs;
-    if (!pictureFault(file, data, size < kPictureHeaderBytes ? size : kPictureHeaderBytes).empty())
+    if (!pictureFault(file, data, size < kPictureHeaderBytes ? size : kPictureHeaderBytes, size)
+             .empty())
         return 0;
     ++tally.checked;
     if (!writeInput(data, size)) std::abort();
