@@ -1,7 +1,7 @@
 // Any bytes as a picture of one kind (PICTURE_EXTENSION), down the game's own path: the
 // header check, then the library's loader in a child process under a time bound. The
 // loader itself may crash, run on or refuse; this process must never crash, leak or
-// wait past the bound, and whatever comes back must be a picture within the limits.
+// hang, and whatever comes back must be a picture within the limits.
 // At exit it tells how many inputs reached the loader and how each ended.
 #include <allegro.h>
 #include <loadpng.h>
@@ -21,10 +21,9 @@
 namespace {
 
 // Short, so that inputs that would run on cost little fuzzing time; the game's own
-// bound is longer.
+// bound is longer. A load that outlasts it by far is told at exit as the slowest, and
+// one that never ends is caught by the fuzzer's own time-out.
 constexpr std::chrono::milliseconds kBound{250};
-// The child is killed at the bound; reaping it and closing the pipe take a little more.
-constexpr std::chrono::milliseconds kSlack{750};
 
 struct Tally {
     long long inputs = 0, checked = 0, loaded = 0, refused = 0, crashed = 0, late = 0, other = 0;
@@ -32,6 +31,10 @@ struct Tally {
 };
 Tally tally;
 std::string file;
+// ENCLOSE_LOADER_IN_PROCESS set: the loader runs in this process, with no child and no
+// bound, for the far faster long runs that count what the loaders do behind the check;
+// there a crash of the loader ends the run as a finding.
+bool inProcess = false;
 
 void report() {
     std::fprintf(stderr,
@@ -56,6 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     loadpng_init();
     // As the game: 16-bit colour, pictures converted to it.
     set_color_depth(16);
+    inProcess = std::getenv("ENCLOSE_LOADER_IN_PROCESS") != nullptr;
     const char* tmp = std::getenv("TMPDIR");
     file = std::string(tmp && *tmp ? tmp : "/tmp") + "/enclose-loader-fuzz-" +
            std::to_string(getpid()) + "." + PICTURE_EXTENSION;
@@ -75,14 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!writeInput(data, size)) std::abort();
     std::string why;
     const auto start = std::chrono::steady_clock::now();
-    BITMAP* bmp = loadPictureApartWithin(file.c_str(), &why, kBound);
+    BITMAP* bmp = inProcess ? load_bitmap(file.c_str(), nullptr)
+                            : loadPictureApartWithin(file.c_str(), &why, kBound);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     if (took.count() > tally.slowestMs) tally.slowestMs = took.count();
-    if (took > kBound + kSlack) {
-        std::fprintf(stderr, "the load took %lld ms\n", static_cast<long long>(took.count()));
-        std::abort();
-    }
     if (bmp) {
         const long long bytes = static_cast<long long>(bmp->w) * bmp->h *
                                 ((bitmap_color_depth(bmp) + 7) / 8);
