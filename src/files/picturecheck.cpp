@@ -68,7 +68,7 @@ std::string bmpFault(const unsigned char* b, size_t n, size_t fileBytes) {
     if (!fault.empty()) return fault;
     // The loader skips to where the pixels start a byte at a time.
     const std::uint32_t pixelsAt = le32(b + 10);
-    if (pixelsAt >= fileBytes) return "has its pixels start past its end";
+    if (pixelsAt > fileBytes) return "has its pixels start past its end";
     // Run-length pixels may end the picture early; plain and bit-field ones may not.
     if (compression != 0 && compression != 3) return "";
     const unsigned long long rowBytes = (static_cast<unsigned long long>(w) * bitsPerPixel + 31) / 32 * 4;
