@@ -152,13 +152,14 @@ std::vector<HostileCase> allCases() {
         for (const Hostility& h : everyKind) {
             Hostility used = h;
             // A sound's header says how long it is: one that says 1.6 GB, with all of it there.
-            if (kind.name == kSound.name && used.name == std::string("Huge")) {
+            if (std::string(kind.name) == kSound.name && std::string(used.name) == "Huge") {
                 used.make = hugeWav;
                 used.onTheFile = false;
             }
             cases.push_back({std::string(kind.name) + h.name, kind, used});
         }
-    // Pictures that pass the header check and break the library's loaders.
+    // The pictures that broke the library's loaders: the check now refuses the LBM, the
+    // TGA still passes it and crashes the loading child.
     for (const Kind& kind : {kPictures, kOwnPictures}) {
         cases.push_back({std::string(kind.name) + "SmashingTheStack", withExtension(kind, ".lbm"),
                          {"SmashingTheStack", bytes(lbmWithLongColourMap)}});
