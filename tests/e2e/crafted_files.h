@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Bytes of files made by hand for the tests: numbers in either byte order, and the
-// pictures whose headers pass the game's checks but that break the library's loaders.
+// Bytes of files made by hand for the tests: numbers in either byte order, and pictures
+// that break the library's loaders or keep them busy for seconds.
 std::string le16(unsigned v);
 std::string le32(unsigned v);
 std::string be16(unsigned v);
