@@ -37,8 +37,10 @@ Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false
     std::vector<unsigned char> head;
     std::string why;
     bool missing = false;
-    if (readPlainFile(fileName, kMaxPictureFileBytes, &head, &why, &missing, kPictureHeaderBytes))
-        why = pictureFault(fileName, head.data(), head.size());
+    std::size_t fileBytes = 0;
+    if (readPlainFile(fileName, kMaxPictureFileBytes, &head, &why, &missing, kPictureHeaderBytes,
+                      &fileBytes))
+        why = pictureFault(fileName, head.data(), head.size(), fileBytes);
     else if (missing)
         why.clear();
     if (why.empty() && !missing) bitmap = picture_loader(fileName, &why);

@@ -8,7 +8,8 @@
 #include <cstring>
 
 bool readPlainFile(const char* path, std::size_t maxBytes, std::vector<unsigned char>* bytes,
-                   std::string* why, bool* missing, std::size_t readAtMost) {
+                   std::string* why, bool* missing, std::size_t readAtMost,
+                   std::size_t* fileBytes) {
     if (missing) *missing = false;
     bytes->clear();
     // Non-blocking: opening a pipe for reading would otherwise wait for a writer.
@@ -27,8 +28,8 @@ bool readPlainFile(const char* path, std::size_t maxBytes, std::vector<unsigned 
     } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         *why = "larger than " + std::to_string(maxBytes) + " bytes";
     } else {
-        const auto fileBytes = static_cast<std::size_t>(st.st_size);
-        bytes->resize(fileBytes < readAtMost ? fileBytes : readAtMost);
+        const auto size = static_cast<std::size_t>(st.st_size);
+        bytes->resize(size < readAtMost ? size : readAtMost);
         std::size_t got = 0;
         while (got < bytes->size()) {
             const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
@@ -38,6 +39,7 @@ bool readPlainFile(const char* path, std::size_t maxBytes, std::vector<unsigned 
         }
         ok = got == bytes->size();
         if (!ok) *why = "could not be read whole";
+        if (fileBytes) *fileBytes = size;
     }
     close(fd);
     if (!ok) bytes->clear();

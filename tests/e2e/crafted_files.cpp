@@ -19,3 +19,15 @@ std::string tgaRunPastItsRow() {
     return std::string("\0\0\x0A", 3) + std::string(9, '\0') + le16(1) + le16(1) + "\x18\x20" +
            "\xFF\x10\x20\x30";
 }
+
+std::string bmpPixelsFarOn() {
+    return "BM" + le32(58) + le32(0) + le32(0x7FFFFFF0) + le32(40) + le32(1) + le32(1) + le16(1) +
+           le16(24) + std::string(24, '\0') + std::string(4, '\x40');
+}
+
+std::string lbmWithLongChunk() {
+    const std::string body = "BMHD" + be32(20) + be16(16) + be16(8) + be32(0) +
+                             std::string("\x04\0\x01\0", 4) + be16(0) + "\x0A\x0B" + be16(16) +
+                             be16(8) + "ANNO" + be32(0x7FFFFFF0) + std::string(16, 'x');
+    return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
+}

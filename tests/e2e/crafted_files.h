@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Bytes of files made by hand for the tests: numbers in either byte order, and the
-// pictures whose headers pass the game's checks but that break the library's loaders.
+// Bytes of files made by hand for the tests: numbers in either byte order, and pictures
+// that break the library's loaders or keep them busy for seconds.
 std::string le16(unsigned v);
 std::string le32(unsigned v);
 std::string be16(unsigned v);
@@ -13,3 +13,8 @@ std::string be32(unsigned v);
 std::string lbmWithLongColourMap();
 // A 1 by 1 TGA whose first run repeats its pixel 128 times, past the row's buffer.
 std::string tgaRunPastItsRow();
+// Small files whose decoding the library's loaders drag out for seconds, each to skip a
+// length that its header claims, 2 GB, one byte at a time: a 1 by 1 BMP whose pixels lie
+// that far on, and an LBM with a chunk that long.
+std::string bmpPixelsFarOn();
+std::string lbmWithLongChunk();

@@ -1,5 +1,5 @@
 // Any bytes as the start of a picture or pointer file, under each name the loader
-// tells apart by its extension.
+// tells apart by its extension, as the whole file and as the start of a larger one.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,6 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     for (const char* name : {"a.bmp", "a.pcx", "a.tga", "a.png", "a.jpg", "a.lbm"})
-        pictureFault(name, data, size);
+        for (std::size_t fileBytes : {size, kMaxPictureFileBytes}) pictureFault(name, data, size, fileBytes);
     return 0;
 }

@@ -317,6 +317,14 @@ bool GameHarness::pressButton(int button, std::chrono::milliseconds hold) {
 
 bool GameHarness::signalGame(int sig) { return game_.started() && kill(game_.pid(), sig) == 0; }
 
+std::optional<long> GameHarness::peakResidentKb() {
+    if (!game_.started()) return std::nullopt;
+    std::istringstream status(fileText("/proc/" + std::to_string(game_.pid()) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return std::nullopt;
+}
+
 bool GameHarness::signalDisplay(int sig) {
     x_.reset();
     window_ = 0;

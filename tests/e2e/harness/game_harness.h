@@ -121,6 +121,9 @@ public:
     bool closeWindow();
     // Sends sig to the game's process alone.
     bool signalGame(int sig);
+    // The most memory the game's process has held resident so far (VmHWM), in KiB;
+    // nothing once it is gone.
+    std::optional<long> peakResidentKb();
     // Sends sig to the X server, as when a desktop session ends. The harness's own
     // connection is closed first, so only the game sees the display go; the window
     // calls above fail from then on.

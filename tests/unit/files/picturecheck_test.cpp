@@ -88,8 +88,20 @@ std::string slowPng() {
            chunk("IDAT", packed) + chunk("IEND", "");
 }
 
-std::string faultOf(const std::string& name, const std::string& bytes) {
-    return pictureFault(name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+// The check of bytes as the start of a file of fileBytes bytes.
+std::string faultOf(const std::string& name, const std::string& bytes, std::size_t fileBytes) {
+    return pictureFault(name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                        fileBytes);
+}
+
+// An LBM of w by h pixels and the given compression (0 none, 1 packed) whose body
+// holds bodyBytes bytes.
+std::string lbmWithBody(unsigned w, unsigned h, char compression, std::size_t bodyBytes) {
+    const std::string body = "BMHD" + be32(20) + be16(w) + be16(h) + be32(0) + '\x04' + '\0' +
+                             compression + '\0' + be16(0) + "\x0A\x0B" + be16(w) + be16(h) +
+                             "CMAP" + be32(48) + std::string(48, '\x11') + "BODY" +
+                             be32(unsigned(bodyBytes)) + std::string(bodyBytes, '\0');
+    return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
 }
 
 }  // namespace
@@ -100,7 +112,8 @@ TEST(PictureCheck, GeneratedPicturesAndPointersPass) {
     for (const std::string& folder : {root + "/pics", root + "/mice"})
         for (const std::string& name : listFolder(folder)) {
             if (name == "fonts.dat") continue;
-            EXPECT_EQ(faultOf(name, fileText(folder + "/" + name)), "") << name;
+            const std::string bytes = fileText(folder + "/" + name);
+            EXPECT_EQ(faultOf(name, bytes, bytes.size()), "") << name;
             ++checked;
         }
     EXPECT_GE(checked, 3) << "the game data is made before the tests";
@@ -149,7 +162,55 @@ TEST(PictureCheck, HeadersAreReadByTheNamesExtension) {
         {"dot in the folder only", "dir.png/picture", png(10, 10),
          "not a kind of picture the game reads"},
     };
-    for (const Case& c : cases) EXPECT_EQ(faultOf(c.file, c.bytes), c.fault) << c.name;
+    // Headers alone, as the start of a file as large as the game takes.
+    for (const Case& c : cases)
+        EXPECT_EQ(faultOf(c.file, c.bytes, kMaxPictureFileBytes), c.fault) << c.name;
+}
+
+// Small files whose headers claim more than they hold: the library's loaders would
+// skip to the far end a byte at a time or wait out pixels that are not there, seconds
+// each. Run-length layouts need at least a packet for the most pixels one can give.
+TEST(PictureCheck, FilesHoldingLessThanTheirHeadersClaimAreRefused) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* fault;
+    };
+    const std::string rle8 = bmp(4096, 4096).replace(30, 4, le32(1)).replace(28, 2, le16(8));
+    std::string pcxPacked = pcx(4095, 4095);
+    pcxPacked[2] = 1;
+    const Case cases[] = {
+        {"bmp whose pixels lie 2 GB on", "far.bmp", bmpPixelsFarOn(),
+         "has its pixels start past its end"},
+        {"bmp of 4096 by 4096 in 130 bytes", "a.bmp", bmp(4096, 4096),
+         "is cut short: its header needs at least 50319415 bytes, the file has 130"},
+        {"bmp whose last row is begun", "a.bmp", bmp(4, 4).substr(0, 54 + 12 * 3 + 1), ""},
+        {"run-length bmp ending early", "a.bmp", rle8, ""},
+        {"tga of 4096 by 4096 in 18 bytes", "a.tga", tga(4096, 4096),
+         "is cut short: its header needs at least 50319379 bytes, the file has 18"},
+        {"packed tga of 4096 by 4096 in 22 bytes", "a.tga", tga(4096, 4096, 10) + "\xFF\1\2\3",
+         "is cut short: its header needs at least 524306 bytes, the file has 22"},
+        {"packed tga of one packet", "a.tga", tga(128, 1, 10) + "\xFF\1\2\3", ""},
+        {"tga whose colour map runs past its end", "a.tga",
+         tga(1, 1, 1).replace(1, 1, "\1").replace(5, 3, le16(256) + "\x18"),
+         "is cut short: its header needs at least 787 bytes, the file has 18"},
+        {"packed pcx of 4096 by 4096 in 128 bytes", "a.pcx", pcxPacked,
+         "is cut short: its header needs at least 1597958 bytes, the file has 128"},
+        {"lbm with a chunk of 2 GB", "chunk.lbm", lbmWithLongChunk(),
+         "has a chunk longer than the file"},
+        {"lbm whose form claims more than the file", "a.lbm",
+         lbmWithBody(16, 8, 0, 64).replace(4, 4, be32(1u << 30)), "has a chunk longer than the file"},
+        {"lbm with a colour map of 300 entries", "smash.lbm", lbmWithLongColourMap(),
+         "has a colour map of 300 entries, more than 256"},
+        {"lbm whole", "a.lbm", lbmWithBody(16, 8, 0, 64), ""},
+        {"lbm with its last row begun", "a.lbm", lbmWithBody(16, 8, 0, 57), ""},
+        {"lbm cut in its body", "a.lbm", lbmWithBody(16, 8, 0, 56),
+         "is cut short: its header needs at least 57 bytes of pixels, the body has 56"},
+        {"packed lbm of 4096 by 4096 in a run", "a.lbm", lbmWithBody(4096, 4096, 1, 2),
+         "is cut short: its header needs at least 131072 bytes of pixels, the body has 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(faultOf(c.file, c.bytes, c.bytes.size()), c.fault) << c.name;
 }
 
 // Each file is loaded in a child under an alarm: a loader that blocks, takes
@@ -174,14 +235,17 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         {"missing", "gone.png", [](const std::string&) {}, ""},
         {"text file", "notes.txt", [](const std::string& p) { writeFile(p, "hello"); },
          ": not a kind of picture the game reads"},
-        {"lbm smashing the loader's stack", "smash.lbm",
+        {"lbm that would smash the loader's stack", "smash.lbm",
          [](const std::string& p) { writeFile(p, lbmWithLongColourMap()); },
-         ": the library's loader crashed on it (Aborted)"},
+         ": has a colour map of 300 entries, more than 256"},
         {"tga corrupting the loader's heap", "heap.tga",
          [](const std::string& p) { writeFile(p, tgaRunPastItsRow()); },
          ": the library's loader crashed on it (Aborted)", true},
         {"png taking seconds", "slow.png", [](const std::string& p) { writeFile(p, slowPng()); },
          ": took longer than 50 ms to load"},
+        {"bmp whose pixels lie 2 GB on", "far.bmp",
+         [](const std::string& p) { writeFile(p, bmpPixelsFarOn()); },
+         ": has its pixels start past its end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,4 +279,25 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         EXPECT_EQ(fileText(out), "Could not load " + path + c.line + "\n");
         EXPECT_EQ(fileText(dir / "err.txt"), "") << "the loader's last words reach no one";
     }
+}
+
+// Past the check, a loader that crashes costs that picture only: fed straight to the
+// loading child, the LBM whose colour map overruns the loader's stack ends the child,
+// and the game hears why.
+TEST(BitmapLoad, ALoaderCrashingEndsOnlyItsChild) {
+    TempFolder dir;
+    const std::string path = dir / "smash.lbm";
+    ASSERT_TRUE(writeFile(path, lbmWithLongColourMap()));
+    const std::string out = dir / "out.txt";
+    const int status = runChild(dir / "err.txt", [&] {
+        alarm(10);
+        std::string why;
+        BITMAP* bmp = loadPictureApart(path.c_str(), &why);
+        if (bmp) destroy_bitmap(bmp);
+        return writeFile(out, why) && !bmp ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fileText(out), "the library's loader crashed on it (Aborted)");
+    EXPECT_EQ(fileText(dir / "err.txt"), "");
 }

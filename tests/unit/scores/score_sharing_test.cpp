@@ -1,6 +1,9 @@
 // Several copies of the game sharing one score file: no copy ever loses a score
 // that another saved, whatever it read before and whenever they save.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,4 +188,99 @@ TEST(ScoreSharing, AWriteAfterAnotherCopySavedSinceTheReadIsCalledOff) {
     ASSERT_TRUE(slow.read(mine));
     EXPECT_TRUE(slow.write(mine));
     EXPECT_FALSE(slow.changedMeanwhile());
+}
+
+namespace {
+
+// A copy of the game in a child: reads the table at path, says so on ready, then saves
+// name with score once a byte comes on the pipe returned in go.
+pid_t startCopy(const TempFolder& dir, const std::string& path, const char* name, int score,
+                int ready, int* go) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[1]);
+        redirectStderr(dir / (std::string(name) + ".err"));
+        Highscore table(path.c_str());
+        char byte = 'r';
+        if (write(ready, &byte, 1) != 1 || read(pipeFds[0], &byte, 1) != 1) _exit(2);
+        table.addScore(name, score);
+        _exit(0);
+    }
+    close(pipeFds[0]);
+    *go = pipeFds[1];
+    return pid;
+}
+
+// Slow and Quick read the table; Slow saves and is stopped as soon as it is seen holding
+// the lock; Quick saves meanwhile, after waiting out the lock; then Slow goes on. caught
+// is false when Slow let go of the lock before the stop took hold (a fast disk): then
+// both simply saved in turn.
+void stallOneSave(const TempFolder& dir, const std::string& path, bool* caught) {
+    *caught = false;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    int goSlow = -1, goQuick = -1;
+    const pid_t slow = startCopy(dir, path, "Slow", 400000, ready[1], &goSlow);
+    const pid_t quick = startCopy(dir, path, "Quick", 300000, ready[1], &goQuick);
+    ASSERT_GT(slow, 0);
+    ASSERT_GT(quick, 0);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const auto lockHeld = [folder] {
+        if (flock(folder, LOCK_EX | LOCK_NB) != 0) return true;
+        flock(folder, LOCK_UN);
+        return false;
+    };
+    ASSERT_EQ(write(goSlow, "x", 1), 1);
+    bool signalled = false;
+    for (int tries = 0; tries < 1000000 && !signalled; ++tries)
+        signalled = lockHeld() && kill(slow, SIGSTOP) == 0;
+    int status = 0;
+    ASSERT_EQ(waitpid(slow, &status, WUNTRACED), slow);
+    *caught = WIFSTOPPED(status) && lockHeld();
+    if (WIFSTOPPED(status) && !*caught) {
+        kill(slow, SIGCONT);
+        status = waitChild(slow);
+    }
+    ASSERT_EQ(write(goQuick, "x", 1), 1);
+    const int quickStatus = waitChild(quick);
+    EXPECT_TRUE(WIFEXITED(quickStatus) && WEXITSTATUS(quickStatus) == 0) << quickStatus;
+    if (*caught) {
+        kill(slow, SIGCONT);
+        status = waitChild(slow);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {folder, goSlow, goQuick, ready[0], ready[1]}) close(fd);
+}
+
+}  // namespace
+
+// A copy stopped in the middle of its save, the lock held, for longer than another
+// waits for that lock (as on a disk that stalls): the other saves without the lock,
+// and the stopped one, going on, merges that save rather than writing over it. The
+// stop falls wherever the first copy is once it holds the lock, each round anew.
+TEST(ScoreSharing, ACopyStalledWhileSavingMergesWhatAnotherSavedMeanwhile) {
+    constexpr int kTries = 200;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        bool caught = false;
+        for (int attempt = 0; attempt < kTries && !caught; ++attempt) {
+            TempFolder dir;
+            const std::string path = dir / "score.kvd";
+            { Highscore made(path.c_str()); }
+            stallOneSave(dir, path, &caught);
+            if (HasFailure()) return;
+            const std::vector<Entry> entries = fileEntries(path);
+            EXPECT_TRUE(contains(entries, {"Slow", 400000}));
+            EXPECT_TRUE(contains(entries, {"Quick", 300000}));
+            EXPECT_EQ(fileText(dir / "Slow.err"), "");
+            EXPECT_EQ(fileText(dir / "Quick.err"), "");
+        }
+        if (!caught) GTEST_SKIP() << "no copy could be stopped while it held the lock";
+    }
 }
