@@ -5,8 +5,9 @@
 #include <chrono>
 #include <string>
 
-// How long a picture may take to load before it is refused.
-constexpr std::chrono::milliseconds kPictureLoadTime{1000};
+// How long a picture may take to load before it is refused: with the time to stop
+// and reap the child on a busy machine, a picture costs at most a second.
+constexpr std::chrono::milliseconds kPictureLoadTime{800};
 
 // Decodes the picture at path with the library's loader in a child process, so that
 // a loader that crashes, runs on or eats memory on a damaged file costs this picture
