@@ -38,9 +38,10 @@ void Playback::feed(GameRun& run) {
     }
 }
 
-bool Playback::levelInputsLeft() const {
-    return next < recorded.inputs.size() &&
-           recorded.inputs[next].kind != InputKind::kLevelStart;
+bool Playback::stalled(const GameRun& run) const {
+    const bool inputsLeft =
+        next < recorded.inputs.size() && recorded.inputs[next].kind != InputKind::kLevelStart;
+    return !inputsLeft && run.settled() && !run.levelOver();
 }
 
 std::string Playback::endFault(const GameRun& run) const {
@@ -81,8 +82,7 @@ PlaybackResult playWithoutWindow(const Record& record,
         while (result.fault.empty()) {
             playback.feed(run);
             if (run.levelOver()) break;
-            // Nothing more to come and nothing under way: the level would go on for ever.
-            if (!playback.levelInputsLeft() && run.settled()) {
+            if (playback.stalled(run)) {
                 result.fault = "the record ends before the game does";
                 break;
             }

@@ -23,8 +23,9 @@ public:
     // Gives run every input the record holds for its next tick, up to the next level
     // start.
     void feed(GameRun& run);
-    // Whether inputs are left before the next level start (or the end).
-    bool levelInputsLeft() const;
+    // Whether the level run plays can never end: the record holds no more input for
+    // it and nothing is under way.
+    bool stalled(const GameRun& run) const;
     // Why the game run ended unlike the record ("" when it ended alike): another score
     // or level, or inputs left over.
     std::string endFault(const GameRun& run) const;

@@ -139,8 +139,7 @@ public:
     void beforeTick(GameRun& run) override { watching.playback.feed(run); }
 
     void readInput(GameRun& run, LevelAsks& asks) override {
-        // Nothing more to come and nothing under way: the level would go on for ever.
-        if (!watching.playback.levelInputsLeft() && run.settled() && !run.levelOver()) {
+        if (watching.playback.stalled(run)) {
             watching.fault = "the record ends before the game does";
             asks.stop = true;
             return;

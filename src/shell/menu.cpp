@@ -86,11 +86,11 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
     Button quit("Quit", kButtonXPx, kQuitYPx, game_font);
     Highscore table(scoreFileMade().c_str());
 
-    for (const PlacedText& t : topTenTexts(tableRows(table), game_font))
+    const std::vector<ScoreRow> rows = tableRows(table);
+    for (const PlacedText& t : topTenTexts(rows, game_font))
         work.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());
     std::vector<TableEntry> ranks;
-    for (int rank = 0; rank < table.maxScores(); ++rank)
-        ranks.push_back({table.getName(rank), table.getScore(rank)});
+    for (const ScoreRow& row : rows) ranks.push_back({row.name, row.score});
     const std::vector<std::string> kept = keptGamesByRank(ranks);
     std::vector<bool> watched;
     for (const std::string& path : kept) watched.push_back(!path.empty());
