@@ -65,7 +65,9 @@ void enlarge16(BITMAP* source, int x, int y, int w, int h, BITMAP* target, int t
     for (int row = y; row < y + h; ++row) {
         const auto* in = reinterpret_cast<const std::uint16_t*>(source->line[row]) + x;
         auto* out = reinterpret_cast<std::uint16_t*>(target->line[ty + row * k]) + tx + x * k;
-        if (k == 2 && (tx & 1) == 0) {
+        if (k == 1) {
+            std::memcpy(out, in, rowBytes);
+        } else if (k == 2 && (tx & 1) == 0) {
             // Two pixels at a time: each frame pixel doubled into one 32-bit word.
             auto* pair = reinterpret_cast<std::uint32_t*>(out);
             for (int i = 0; i < w; ++i) pair[i] = in[i] * 0x10001u;

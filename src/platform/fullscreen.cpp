@@ -175,7 +175,7 @@ void enterFullScreen() {
         return;
     }
     windowScale = windowPixelsPerFramePixel();
-    holdFrame(kScreenWidthPx, kScreenHeightPx);
+    holdFrame();
     if (!openWindow(screenW, screenH)) {
         if (reopenWindow(windowScale)) tellRefusal("no window as large as the desktop");
         return;
@@ -196,7 +196,7 @@ void enterFullScreen() {
 
 void leaveFullScreen() {
     askFullScreenState(false);
-    holdFrame(kScreenWidthPx, kScreenHeightPx);
+    holdFrame();
     fullScreen = false;
     if (!reopenWindow(windowScale)) return;
     const int w = kScreenWidthPx * windowPixelsPerFramePixel();

@@ -13,11 +13,13 @@
 
 namespace {
 FrameLayout layout{1, 0, 0};
-// Above scale 1: the frame the screens draw on, and its enlarged picture without the
-// pointer, kept so that a moving pointer can be drawn without enlarging the frame again.
+// The frame the screens draw on, and its enlarged picture without the pointer, kept so
+// that a moving pointer can be drawn without enlarging the frame again.
 std::unique_ptr<Bitmap> frame;
 std::unique_ptr<Bitmap> windowPicture;
-// What screenFrame() hands out: wraps the library's screen or the frame.
+// The frame as the window shows it, to find what changed since.
+std::unique_ptr<Bitmap> shownFrame;
+// What screenFrame() hands out: wraps the frame.
 std::unique_ptr<Bitmap> surface;
 bool pointerShown = false;
 struct PointerMark {
@@ -35,28 +37,18 @@ void flushToServer() {
     XUNLOCK();
 }
 
-// The frame is drawn in memory and placed by present(), rather than on the screen.
-bool scaled() { return layout.scale > 1 || layout.originX != 0 || layout.originY != 0; }
-
-// Points the surface at what the screens must draw on now.
-void aimSurface() {
-    BITMAP* target = scaled() ? frame->getBitmap() : screen;
+void makeFrame(int frameW, int frameH) {
+    if (!frame || frame->getWidth() != frameW || frame->getHeight() != frameH)
+        frame = std::make_unique<Bitmap>(frameW, frameH);
     if (!surface)
-        surface = std::make_unique<Bitmap>(target);
+        surface = std::make_unique<Bitmap>(frame->getBitmap());
     else
-        surface->rewrap(target);
+        surface->rewrap(frame->getBitmap());
 }
-
-// The frame as the window shows it, to find what changed since.
-std::unique_ptr<Bitmap> shownFrame;
-// At scale 1: a screen drew on the window itself since the last composed frame went
-// there, so shownFrame no longer says what the window shows.
-bool screenDrawnOn = true;
 
 // The pointer's rectangle in the window now; w = 0 when none is shown.
 PointerMark pointerNow() {
-    // _mouse_on: the system pointer is over the window, as the library itself requires
-    // before it draws its pointer at scale 1.
+    // _mouse_on: the system pointer is over the window; off it, no picture is drawn.
     if (!pointerShown || !mouse_sprite || !_mouse_on) return {false, 0, 0, 0, 0, nullptr};
     // The picture's focus pixel, enlarged, covers the system pointer's place.
     const int k = layout.scale;
@@ -65,19 +57,12 @@ PointerMark pointerNow() {
 }
 
 void drawPointer(const PointerMark& p, BITMAP* target) {
-    if (p.drawn)
+    if (!p.drawn) return;
+    if (layout.scale == 1)
+        draw_sprite(target, p.picture, p.x, p.y);
+    else
         masked_stretch_blit(p.picture, target, 0, 0, p.picture->w, p.picture->h, p.x, p.y,
                             p.w, p.h);
-}
-
-// At scale 1: sends the window only the bands of composed that differ from the frame
-// it shows; all of it after a screen drew on the window itself.
-void sendChanges(BITMAP* composed) {
-    const bool whole = screenDrawnOn || !shownFrame;
-    if (!shownFrame) shownFrame = std::make_unique<Bitmap>(composed->w, composed->h);
-    for (const Band& b : takeChanges(composed, shownFrame->getBitmap(), whole))
-        blit(composed, screen, b.left, b.top, b.left, b.top, b.right - b.left, b.bottom - b.top);
-    screenDrawnOn = false;
 }
 
 bool samePlace(const PointerMark& a, const PointerMark& b) {
@@ -117,24 +102,13 @@ void cleanWindowPicture(const PointerMark& p) {
 void setFrameLayout(const FrameLayout& next, int frameW, int frameH) {
     layout = next;
     lastPointer.drawn = false;
-    screenDrawnOn = true;
     windowPicture.reset();
     shownFrame.reset();
-    if (!scaled()) {
-        frame.reset();
-    } else if (!frame || frame->getWidth() != frameW || frame->getHeight() != frameH) {
-        frame = std::make_unique<Bitmap>(frameW, frameH);
-    }
-    if (surface) aimSurface();
+    makeFrame(frameW, frameH);
 }
 
-void holdFrame(int frameW, int frameH) {
-    if (!scaled()) {
-        // The library's pointer is drawn into the screen; off, it puts back what it hid.
-        show_mouse(nullptr);
-        frame = std::make_unique<Bitmap>(frameW, frameH);
-        if (screen) blit(screen, frame->getBitmap(), 0, 0, 0, 0, frameW, frameH);
-    }
+void holdFrame() {
+    // The frame stays in memory; only the window's copies go with the old screen.
     windowPicture.reset();
     shownFrame.reset();
     lastPointer.drawn = false;
@@ -144,20 +118,16 @@ void resumeFrame(const FrameLayout& next) {
     layout = next;
     lastPointer.drawn = false;
     if (screen) clear_to_color(screen, 0);
-    if (scaled()) {
-        aimSurface();
-        present();
-        return;
-    }
-    if (screen) blit(frame->getBitmap(), screen, 0, 0, 0, 0, frame->getWidth(), frame->getHeight());
-    frame.reset();
-    aimSurface();
-    if (pointerShown) show_mouse(screen);
+    present();
 }
 
 void endPresentation() {
-    setFrameLayout({1, 0, 0}, 0, 0);
+    layout = {1, 0, 0};
+    lastPointer.drawn = false;
+    windowPicture.reset();
+    shownFrame.reset();
     surface.reset();
+    frame.reset();
     pointerShown = false;
 }
 
@@ -169,18 +139,9 @@ int framePointY(int windowY) { return (windowY - layout.originY) / layout.scale;
 int windowPointX(int frameX) { return frameX * layout.scale + layout.originX; }
 int windowPointY(int frameY) { return frameY * layout.scale + layout.originY; }
 
-Bitmap& screenFrame() {
-    if (!scaled()) screenDrawnOn = true;
-    aimSurface();
-    return *surface;
-}
+Bitmap& screenFrame() { return *surface; }
 
 void present() {
-    if (!scaled()) {
-        screenDrawnOn = true;
-        flushToServer();
-        return;
-    }
     BITMAP* source = frame->getBitmap();
     const bool whole = !windowPicture;
     if (whole) {
@@ -206,17 +167,6 @@ void present() {
 }
 
 void showComposed(Bitmap& composed, int background) {
-    if (!scaled()) {
-        // The library draws the pointer into the composed frame, so the window never
-        // shows the frame without it.
-        show_mouse(composed.getBitmap());
-        sendChanges(composed.getBitmap());
-        composed.fill(background);
-        show_mouse(screen);
-        pointerShown = true;
-        flushToServer();
-        return;
-    }
     composed.Blit(0, 0, frame.get());
     composed.fill(background);
     pointerShown = true;
@@ -224,7 +174,7 @@ void showComposed(Bitmap& composed, int background) {
 }
 
 void presentPointer() {
-    if (!scaled() || !windowPicture) return;
+    if (!windowPicture) return;
     const PointerMark now = pointerNow();
     if (samePlace(now, lastPointer)) return;
     BITMAP* picture = windowPicture->getBitmap();
@@ -237,17 +187,5 @@ void presentPointer() {
 
 void showPointer(bool shown) {
     pointerShown = shown;
-    if (!scaled()) {
-        show_mouse(shown ? screen : nullptr);
-        return;
-    }
     presentPointer();
-}
-
-void hidePointerWhileDrawing() {
-    if (!scaled()) scare_mouse();
-}
-
-void unhidePointer() {
-    if (!scaled()) unscare_mouse();
 }

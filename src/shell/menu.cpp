@@ -117,20 +117,10 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
         const int pressed = readMenuInput(controls, pointer, newGame, quit, kept, &in);
         const bool enter = in.enter;
         note.update(sounds, screenSurface);
-        // The library draws the pointer onto the screen and puts back what it covered
-        // when it moves: a caption redrawn under it would keep pixels of its old look.
-        if (redraw) {
-            hidePointerWhileDrawing();
-            newGame.Update(&screenSurface);
-            quit.Update(&screenSurface);
-            unhidePointer();
-            present();
-            redraw = false;
-        }
         const int x = pointer.frameX();
         const int y = pointer.frameY();
         const bool onNewGame = newGame.Selected(x, y);
-        redraw = onNewGame != newGameLit;
+        redraw = redraw || onNewGame != newGameLit;
         if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
         newGameLit = onNewGame;
         if (onNewGame && enter) {
@@ -144,6 +134,14 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
         }
         if (choice == kNoChoice) choice = pressed;
         if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);
+        // A caption lit or dimmed shows in the wake that moved the pointer; the menu's
+        // last look stays as it was when a choice ends it.
+        if (redraw && choice == kNoChoice) {
+            newGame.Update(&screenSurface);
+            quit.Update(&screenSurface);
+            present();
+            redraw = false;
+        }
         // Moving the pointer counts as input as much as a key does.
         if (in.any || x != lastX || y != lastY) lastInput = Clock::now();
         lastX = x;

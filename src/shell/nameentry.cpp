@@ -29,14 +29,10 @@ std::string enterName(Player* player, Controls& controls,
     const int background = Bitmap::makeColor(kBackgroundRgb);
     const int white = Bitmap::makeColor(kWhiteRgb);
 
-    // The pointer stays shown; the library draws it onto the screen and puts back
-    // what it covered when it moves, so it is hidden while the screen is drawn on.
     vsync();
-    hidePointerWhileDrawing();
     screenSurface.fill(background);
     screenSurface.printf(kLeftPx, kScoreYPx, white, game_font, "Score: %d", player->getScore());
     screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s", kPrompt);
-    unhidePointer();
     present();
     controls.dropAll(true);
 
@@ -61,13 +57,11 @@ std::string enterName(Player* player, Controls& controls,
 
         // Only the prompt line is redrawn, erased as wide as its previous text.
         vsync();
-        hidePointerWhileDrawing();
         screenSurface.rectangleFill(kLeftPx, kPromptYPx,
                                     kLeftPx + text_length(game_font, oldLine.c_str()),
                                     kPromptYPx + text_height(game_font), background);
         screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s",
                              promptLine(name).c_str());
-        unhidePointer();
         present();
     }
     return name;

@@ -21,9 +21,6 @@ void drawSoundNote(const Sounds& sounds, Bitmap& target) {
 void ScreenNote::update(const Sounds& sounds, Bitmap& screenSurface) {
     const char* text = sounds.note();
     if (text == shown) return;
-    // The library's pointer is drawn onto the screen; it must not be caught in the
-    // saved pixels nor keep pixels of the old note.
-    hidePointerWhileDrawing();
     if (covered) {
         covered->Blit(kNoteXPx, kNoteYPx, &screenSurface);
         covered.reset();
@@ -35,7 +32,6 @@ void ScreenNote::update(const Sounds& sounds, Bitmap& screenSurface) {
         blit(screenSurface.getBitmap(), covered->getBitmap(), kNoteXPx, kNoteYPx, 0, 0, w, h);
         screenSurface.printf(kNoteXPx, kNoteYPx, noteColor(), game_font, "%s", text);
     }
-    unhidePointer();
     present();
     shown = text;
 }

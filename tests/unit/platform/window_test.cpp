@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <allegro/internal/aintern.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -147,7 +149,7 @@ TEST(Presenter, ASwitchOfScreensKeepsTheFrameAndTheSurface) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) putpixel(surface.getBitmap(), x, y, patternAt(x, y));
 
-    holdFrame(640, 480);
+    holdFrame();
     screen = full;
     const FrameLayout centred = centredLayout(640, 480, 1920, 1080);
     resumeFrame(centred);
@@ -159,10 +161,10 @@ TEST(Presenter, ASwitchOfScreensKeepsTheFrameAndTheSurface) {
     present();
     EXPECT_EQ(wrongPixels(full, centred, 7, 9, kChanged), 0) << "a change drawn in full screen";
 
-    holdFrame(640, 480);
+    holdFrame();
     screen = windowAgain;
     resumeFrame({1, 0, 0});
-    EXPECT_EQ(surface.getBitmap(), windowAgain) << "at scale 1 the screens draw on the screen";
+    EXPECT_NE(surface.getBitmap(), windowAgain) << "the screens draw on the frame at scale 1 too";
     EXPECT_EQ(wrongPixels(windowAgain, {1, 0, 0}, 7, 9, kChanged), 0) << "the window again";
 
     endPresentation();
@@ -170,6 +172,55 @@ TEST(Presenter, ASwitchOfScreensKeepsTheFrameAndTheSurface) {
     destroy_bitmap(window);
     destroy_bitmap(full);
     destroy_bitmap(windowAgain);
+}
+
+// At scale 1 the game draws the pointer where the library drew its own: the picture's
+// focus pixel on the system pointer, masked; a move puts back what it covered.
+TEST(Presenter, ThePointerIsDrawnOverTheFrameAndTakenAwayWhenItMoves) {
+    constexpr int kMask = 0xF81F, kArrow = 0x07E0, kBackground = 0x1234;
+    BITMAP* window = create_bitmap_ex(16, 640, 480);
+    BITMAP* arrow = create_bitmap_ex(16, 4, 3);
+    clear_to_color(arrow, kArrow);
+    putpixel(arrow, 0, 0, kMask);  // see-through corner
+    screen = window;
+    BITMAP* const oldSprite = mouse_sprite;
+    const int oldOn = _mouse_on, oldX = mouse_x, oldY = mouse_y;
+    const int oldFocusX = mouse_x_focus, oldFocusY = mouse_y_focus;
+    mouse_sprite = arrow;
+    mouse_x_focus = 1;
+    mouse_y_focus = 1;
+    _mouse_on = TRUE;
+    mouse_x = 101;
+    mouse_y = 51;
+
+    setFrameLayout({1, 0, 0}, 640, 480);
+    screenFrame().fill(kBackground);
+    showPointer(true);
+    present();
+    EXPECT_EQ(getpixel(window, 100, 50), kBackground) << "the see-through corner";
+    EXPECT_EQ(getpixel(window, 101, 50), kArrow);
+    EXPECT_EQ(getpixel(window, 103, 52), kArrow);
+    EXPECT_EQ(getpixel(window, 104, 52), kBackground);
+    EXPECT_EQ(getpixel(screenFrame().getBitmap(), 101, 50), kBackground)
+        << "the frame itself never holds the pointer";
+
+    mouse_x = 301;
+    presentPointer();
+    EXPECT_EQ(getpixel(window, 101, 50), kBackground) << "the old place is put back";
+    EXPECT_EQ(getpixel(window, 301, 50), kArrow) << "without a new frame";
+    showPointer(false);
+    EXPECT_EQ(getpixel(window, 301, 50), kBackground) << "hidden";
+
+    endPresentation();
+    mouse_sprite = oldSprite;
+    _mouse_on = oldOn;
+    mouse_x = oldX;
+    mouse_y = oldY;
+    mouse_x_focus = oldFocusX;
+    mouse_y_focus = oldFocusY;
+    screen = nullptr;
+    destroy_bitmap(window);
+    destroy_bitmap(arrow);
 }
 
 }  // namespace
