@@ -36,12 +36,13 @@ void rest(std::chrono::milliseconds span) {
         std::this_thread::sleep_for(std::min<BenchClock::duration>(kStepMs, end - BenchClock::now()));
 }
 
-bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
+bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds step) {
     const auto deadline = BenchClock::now() + timeout;
     for (;;) {
         if (ready()) return true;
         if (stopAsked() || BenchClock::now() >= deadline) return false;
-        std::this_thread::sleep_for(kStepMs);
+        std::this_thread::sleep_for(step);
     }
 }
 

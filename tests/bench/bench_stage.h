@@ -19,8 +19,10 @@ void catchStops();
 bool stopAsked();
 // Sleeps for span; less when a stop is asked.
 void rest(std::chrono::milliseconds span);
-// Checks ready every 10 ms until it holds (true), timeout passes or a stop is asked.
-bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
+// Checks ready every step (10 ms by default) until it holds (true), timeout passes or a
+// stop is asked.
+bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds step = std::chrono::milliseconds(10));
 
 // Where the benchmark's programs run: an X server of its own of the given screen size,
 // the benchmark's connection to it, and a fresh folder that links the game's data

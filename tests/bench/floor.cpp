@@ -6,8 +6,11 @@
 // goes down: its keyboard callback wakes the program, which draws at once. That is
 // the quickest answer to a key the library allows, and the latency benchmark measures
 // the game against it; "keyed-flushing" also flushes the X connection after the blit.
+// Every mode fills its window as soon as it opens, which the start-up benchmark takes
+// for the floor's first frame. SCALE (1 by default) makes the window that many times
+// larger each way, as the game's is at that scale.
 //
-//   floor sleeping|presenting|keyed|keyed-flushing
+//   floor sleeping|presenting|keyed|keyed-flushing [SCALE]
 //
 // Ends on the window's close button or SIGTERM.
 #include <allegro.h>
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -57,11 +61,14 @@ void onSignal(int) { finish(); }
 int main(int argc, char** argv) {
     constexpr int kModes = static_cast<int>(std::size(kModeNames));
     int mode = 0;
-    while (argc == 2 && mode < kModes && std::strcmp(argv[1], kModeNames[mode]) != 0) ++mode;
-    if (argc != 2 || mode == kModes) {
-        std::fprintf(stderr, "usage: %s sleeping|presenting|keyed|keyed-flushing\n", argv[0]);
+    const bool argsFit = argc == 2 || argc == 3;
+    while (argsFit && mode < kModes && std::strcmp(argv[1], kModeNames[mode]) != 0) ++mode;
+    const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+    if (!argsFit || mode == kModes || scale < 1 || scale > 4) {
+        std::fprintf(stderr, "usage: %s sleeping|presenting|keyed|keyed-flushing [SCALE]\n", argv[0]);
         return 2;
     }
+    const int widthPx = kWidthPx * scale, heightPx = kHeightPx * scale;
     const bool presenting = Mode(mode) == Mode::Presenting;
     const bool keyed = Mode(mode) == Mode::Keyed || Mode(mode) == Mode::KeyedFlushing;
     const bool flushing = Mode(mode) == Mode::KeyedFlushing;
@@ -78,10 +85,14 @@ int main(int argc, char** argv) {
     install_keyboard();
     install_mouse();
     set_color_depth(16);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kWidthPx, kHeightPx, 0, 0) != 0) {
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, widthPx, heightPx, 0, 0) != 0) {
         std::fprintf(stderr, "floor: no window: %s\n", allegro_error);
         return 1;
     }
+    clear_to_color(screen, makecol(255, 255, 255));
+    XLOCK();
+    XFlush(_xwin.display);
+    XUNLOCK();
     LOCK_FUNCTION(onTick);
     LOCK_FUNCTION(onKey);
     LOCK_FUNCTION(finish);
@@ -92,10 +103,10 @@ int main(int argc, char** argv) {
     set_close_button_callback(finish);
     install_int_ex(onTick, BPS_TO_TIMER(kTicksPerSecond));
 
-    BITMAP* frames[2] = {create_bitmap(kWidthPx, kHeightPx), create_bitmap(kWidthPx, kHeightPx)};
+    BITMAP* frames[2] = {create_bitmap(widthPx, heightPx), create_bitmap(widthPx, heightPx)};
     if (!frames[0] || !frames[1]) return 1;
-    for (int y = 0; y < kHeightPx; ++y)
-        for (int x = 0; x < kWidthPx; ++x) {
+    for (int y = 0; y < heightPx; ++y)
+        for (int x = 0; x < widthPx; ++x) {
             const int r = x % 256, g = y % 256, b = (x ^ y) % 256;
             putpixel(frames[0], x, y, makecol(r, g, b));
             putpixel(frames[1], x, y, makecol(255 - r, 255 - g, 255 - b));
@@ -109,14 +120,14 @@ int main(int argc, char** argv) {
         if (done.load()) break;
         if (keyed && keyWentDown.exchange(false)) {
             shown = 1 - shown;
-            blit(frames[shown], screen, 0, 0, 0, 0, kWidthPx, kHeightPx);
+            blit(frames[shown], screen, 0, 0, 0, 0, widthPx, heightPx);
             if (flushing) {
                 XLOCK();
                 XFlush(_xwin.display);
                 XUNLOCK();
             }
         }
-        if (presenting) blit(frames[0], screen, 0, 0, 0, 0, kWidthPx, kHeightPx);
+        if (presenting) blit(frames[0], screen, 0, 0, 0, 0, widthPx, heightPx);
     }
     keyboard_lowlevel_callback = nullptr;
     destroy_bitmap(frames[0]);

@@ -9,6 +9,8 @@
 #   - the gaps between window updates over a level, beside the presenting floor's
 #   - each thread's wake-ups a second: the idle menu beside the sleeping floor, the level
 #     beside the presenting floor
+#   - ms from starting to the first frame (the menu's), beside the floor filling a
+#     window of the same size, at scales 1 to 3
 # Every figure is printed with its min, median and max over the runs, and the load.
 #
 #   tests/bench/latency.sh [--smoke] [runs] [samples] [seconds] [window_bench] [game] [floor]
@@ -28,7 +30,9 @@ samples=${2:-50}
 span=${3:-60}
 idle=10
 scales=(1 2)
-$smoke && { runs=1; samples=2; span=2; idle=1; scales=(1); }
+startup_scales=(1 2 3)
+starts=5
+$smoke && { runs=1; samples=2; span=2; idle=1; scales=(1); startup_scales=(1); starts=1; }
 bench=${4:-$PWD/build/tests/bench/window_bench}
 game=${5:-$PWD/build/enclose}
 floor=${6:-$PWD/build/tests/bench/floor}
@@ -68,6 +72,7 @@ for run in $(seq "$runs"); do
     measure latency floor-keyed 1 "$samples" "$floor"
     measure latency floor-flushing 1 "$samples" "$floor"
     for k in "${scales[@]}"; do measure pacing "$k" "$span" "$idle" "$game" "$floor"; done
+    for k in "${startup_scales[@]}"; do measure startup "$k" "$starts" "$game" "$floor"; done
     echo "run $run done; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 done
 
@@ -155,6 +160,16 @@ for k in "${scales[@]}"; do
             "$(paste <(echo "$game_all") <(echo "$floor_all") |
                 awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
     done
+done
+echo
+echo "start-up to the first frame, ms (min median max over the runs' medians), and the game's over the floor's"
+for k in "${startup_scales[@]}"; do
+    game_ms=$(lines startup "who=game" "k=$k" | field median)
+    floor_ms=$(lines startup "who=floor" "k=$k" | field median)
+    printf 'k=%s  game %-18s floor %-18s ratio %s\n' "$k" "$(summary <<<"$game_ms")" \
+        "$(summary <<<"$floor_ms")" \
+        "$(paste <(echo "$game_ms") <(echo "$floor_ms") |
+            awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
 done
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 ((failures == 0))

@@ -8,6 +8,9 @@
 //     the gaps between the window's updates over SECONDS of a level, beside the
 //     presenting floor's; and the wake-ups of every thread, of the idle menu beside the
 //     sleeping floor (IDLE_SECONDS) and of the level beside the presenting floor
+//   window_bench startup SCALE TRIES GAME FLOOR
+//     ms from starting the program to its first frame in its window: the game's menu
+//     (New Game's caption drawn), beside the floor filling its window of the same size
 //
 // One line of figures per measure, "key=value" after the measure's name. Run from the
 // repository's root (the game's data is there); needs Xvfb with XTest and XDamage.
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "bench_stage.h"
@@ -36,7 +40,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: window_bench latency pause|turn|wall|hover|floor-keyed|floor-flushing SCALE "
                  "SAMPLES PROGRAM\n"
-                 "       window_bench pacing SCALE SECONDS IDLE_SECONDS GAME FLOOR\n");
+                 "       window_bench pacing SCALE SECONDS IDLE_SECONDS GAME FLOOR\n"
+                 "       window_bench startup SCALE TRIES GAME FLOOR\n");
     return 2;
 }
 
@@ -142,6 +147,58 @@ int pacing(int scale, int seconds, int idleSeconds, const std::string& gameBinar
     printWakeups("floor-presenting", scale, seconds, presentingBefore, threadSwitches(presenting.pid()));
     return game.running() ? 0 : fail("the game ended during the level");
 }
+// ms from launching argv to the first time area of its width by height window shows
+// a pixel near ink; nothing when it does not within 10 s.
+std::optional<double> firstFrameMs(Stage& stage, const std::vector<std::string>& argv, int width,
+                                   int height, const Area& area, const Rgb& ink,
+                                   std::string* error) {
+    ChildProcess program;
+    const auto start = BenchClock::now();
+    if (!stage.launch(program, argv, error)) return std::nullopt;
+    XProbe& x = stage.x();
+    Window window = 0;
+    std::optional<double> ms;
+    // Looked at every millisecond: the figure is known to within one.
+    waitUntil(
+        [&] {
+            if (!window) window = x.findTopLevel(width, height);
+            if (!window) return false;
+            if (countNear(x.read(window, area), ink) == 0) return false;
+            ms = std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+            return true;
+        },
+        std::chrono::milliseconds(10000), std::chrono::milliseconds(1));
+    program.stop(std::chrono::milliseconds(2000));
+    if (!ms) *error = "no first frame from " + argv[0];
+    return ms;
+}
+
+int startup(int scale, int tries, const std::string& gameBinary, const std::string& floorBinary) {
+    const int w = GameWindow::kFrameWidthPx * scale, h = GameWindow::kFrameHeightPx * scale;
+    Stage stage;
+    std::string error;
+    if (!stage.start(".", w + kGapPx, h + kGapPx, &error)) return fail(error);
+    const Area caption{GameWindow::kNewGameCaption.x * scale, GameWindow::kNewGameCaption.y * scale,
+                       GameWindow::kNewGameCaption.w * scale, GameWindow::kNewGameCaption.h * scale};
+    std::vector<double> game, floor;
+    // Taken in turns, so that a busy moment of the machine falls on both alike.
+    for (int i = 0; i < tries && !stopAsked(); ++i) {
+        const auto g = firstFrameMs(stage, {gameBinary, "--scale", std::to_string(scale), "--mute"},
+                                    w, h, caption, rgbOf(kButtonRgb), &error);
+        const auto f = firstFrameMs(stage, {floorBinary, "sleeping", std::to_string(scale)}, w, h,
+                                    {0, 0, 16, 16}, Rgb{255, 255, 255}, &error);
+        if (!g || !f) return fail(error);
+        game.push_back(*g);
+        floor.push_back(*f);
+    }
+    if (stopAsked()) return fail("");
+    for (const auto& [who, ms] : {std::pair{"game", &game}, std::pair{"floor", &floor}}) {
+        const Spread s = spreadOf(*ms);
+        std::printf("startup who=%s k=%d tries=%zu min=%.1f median=%.1f max=%.1f\n", who, scale,
+                    ms->size(), s.min, s.median, s.max);
+    }
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +214,11 @@ int main(int argc, char** argv) {
         const int scale = count(argv[2]), seconds = count(argv[3]), idle = count(argv[4]);
         if (!scale || !seconds || !idle) return usage();
         return pacing(scale, seconds, idle, absolute(argv[5]), absolute(argv[6]));
+    }
+    if (argc == 6 && std::strcmp(argv[1], "startup") == 0) {
+        const int scale = count(argv[2]), tries = count(argv[3]);
+        if (!scale || !tries) return usage();
+        return startup(scale, tries, absolute(argv[4]), absolute(argv[5]));
     }
     return usage();
 }
