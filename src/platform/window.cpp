@@ -13,14 +13,19 @@
 
 namespace {
 FrameLayout layout{1, 0, 0};
-// The frame the screens draw on, and its enlarged picture without the pointer, kept so
-// that a moving pointer can be drawn without enlarging the frame again.
+// The frame the screens draw on.
 std::unique_ptr<Bitmap> frame;
-std::unique_ptr<Bitmap> windowPicture;
 // The frame as the window shows it, to find what changed since.
 std::unique_ptr<Bitmap> shownFrame;
 // What screenFrame() hands out: wraps the frame.
 std::unique_ptr<Bitmap> surface;
+// A strip of window rows composed here (the frame enlarged, the pointer over it) on its
+// way to the window. Kept small and reused: freshly touched memory costs more than
+// the drawing, most of all at the first frame.
+std::unique_ptr<Bitmap> strip;
+constexpr int kStripPixels = 128 * 1024;
+// Nothing of the frame has reached the window since it was made anew.
+bool windowBlank = true;
 bool pointerShown = false;
 struct PointerMark {
     bool drawn;
@@ -56,23 +61,68 @@ PointerMark pointerNow() {
             mouse_sprite->w * k, mouse_sprite->h * k, mouse_sprite};
 }
 
-void drawPointer(const PointerMark& p, BITMAP* target) {
-    if (!p.drawn) return;
-    if (layout.scale == 1)
-        draw_sprite(target, p.picture, p.x, p.y);
-    else
-        masked_stretch_blit(p.picture, target, 0, 0, p.picture->w, p.picture->h, p.x, p.y,
-                            p.w, p.h);
-}
-
 bool samePlace(const PointerMark& a, const PointerMark& b) {
     return a.drawn == b.drawn && a.x == b.x && a.y == b.y && a.picture == b.picture &&
            a.w == b.w;
 }
 
-// Sends the window the rectangle that holds both the pointer's old and new places,
-// when they differ; the new one is already drawn in picture.
-void showPointerMove(const PointerMark& was, const PointerMark& now, BITMAP* picture) {
+// Window pixel v moved down (or up, when up is set) to the edge of the frame pixel's
+// block it lies in; unchanged outside the frame's side.
+int toBlockEdge(int v, int origin, int k, bool up) {
+    if (v <= origin) return v;
+    const int into = (v - origin) % k;
+    if (into == 0) return v;
+    return up ? v + k - into : v - into;
+}
+
+// Sends the window its rectangle [x1, x2) by [y1, y2) as it must look: the frame
+// enlarged, black beside it, the pointer p over it. Composed a strip at a time.
+void sendWindowRect(int x1, int y1, int x2, int y2, const PointerMark& p) {
+    const int k = layout.scale;
+    // Whole blocks, so that each strip starts on a frame pixel's edge.
+    x1 = std::max(0, toBlockEdge(x1, layout.originX, k, false));
+    y1 = std::max(0, toBlockEdge(y1, layout.originY, k, false));
+    x2 = std::min(screen->w, toBlockEdge(x2, layout.originX, k, true));
+    y2 = std::min(screen->h, toBlockEdge(y2, layout.originY, k, true));
+    const int w = x2 - x1;
+    if (w <= 0 || y2 <= y1) return;
+    const int rows = std::max(k, kStripPixels / w / k * k);
+    if (!strip || strip->getWidth() < w || strip->getHeight() < rows)
+        strip = std::make_unique<Bitmap>(std::max(w, strip ? strip->getWidth() : 0),
+                                         std::max(rows, strip ? strip->getHeight() : 0));
+    BITMAP* s = strip->getBitmap();
+    BITMAP* f = frame->getBitmap();
+    for (int top = y1; top < y2;) {
+        int h = std::min(rows, y2 - top);
+        // A strip above the frame ends where the frame starts, so that the strips over
+        // the frame start on a block's edge.
+        if (top < layout.originY) h = std::min(h, layout.originY - top);
+        rectfill(s, 0, 0, w - 1, h - 1, 0);
+        // The frame pixels under this strip, placed so that the frame's origin lands at
+        // (originX - x1, originY - top) of the strip.
+        const int fx = std::max(0, (x1 - layout.originX) / k);
+        const int fy = std::max(0, (top - layout.originY) / k);
+        const int fw = (x2 - layout.originX + k - 1) / k - fx;
+        const int fh = (top + h - layout.originY + k - 1) / k - fy;
+        if (fw > 0 && fh > 0)
+            enlarge16(f, fx, fy, fw, fh, s, layout.originX - x1, layout.originY - top, k);
+        if (p.drawn) {
+            set_clip_rect(s, 0, 0, w - 1, h - 1);
+            if (k == 1)
+                draw_sprite(s, p.picture, p.x - x1, p.y - top);
+            else
+                masked_stretch_blit(p.picture, s, 0, 0, p.picture->w, p.picture->h,
+                                    p.x - x1, p.y - top, p.w, p.h);
+            set_clip_rect(s, 0, 0, s->w - 1, s->h - 1);
+        }
+        blit(s, screen, 0, 0, x1, top, w, h);
+        top += h;
+    }
+}
+
+// Sends the rectangle that holds both the pointer's old and new places, when they
+// differ.
+void showPointerMove(const PointerMark& was, const PointerMark& now) {
     if (samePlace(was, now) || (!was.drawn && !now.drawn)) return;
     const PointerMark& any = now.drawn ? now : was;
     int x1 = any.x, y1 = any.y, x2 = any.x + any.w, y2 = any.y + any.h;
@@ -83,34 +133,20 @@ void showPointerMove(const PointerMark& was, const PointerMark& now, BITMAP* pic
         x2 = std::max(x2, p->x + p->w);
         y2 = std::max(y2, p->y + p->h);
     }
-    blit(picture, screen, x1, y1, x1, y1, x2 - x1, y2 - y1);
-}
-
-// Puts the enlarged frame back over the pointer's rectangle, in the picture kept in
-// memory; what lies beside the frame (full screen) is black again.
-void cleanWindowPicture(const PointerMark& p) {
-    if (!p.drawn) return;
-    rectfill(windowPicture->getBitmap(), p.x, p.y, p.x + p.w - 1, p.y + p.h - 1, 0);
-    const int k = layout.scale;
-    const int x0 = std::max(0, (p.x - layout.originX) / k - 1);
-    const int y0 = std::max(0, (p.y - layout.originY) / k - 1);
-    enlarge16(frame->getBitmap(), x0, y0, p.w / k + 2, p.h / k + 2,
-              windowPicture->getBitmap(), layout.originX, layout.originY, k);
+    sendWindowRect(x1, y1, x2, y2, now);
 }
 }  // namespace
 
 void setFrameLayout(const FrameLayout& next, int frameW, int frameH) {
     layout = next;
     lastPointer.drawn = false;
-    windowPicture.reset();
-    shownFrame.reset();
+    windowBlank = true;
     makeFrame(frameW, frameH);
 }
 
 void holdFrame() {
-    // The frame stays in memory; only the window's copies go with the old screen.
-    windowPicture.reset();
-    shownFrame.reset();
+    // The frame stays in memory; what the window showed goes with the old screen.
+    windowBlank = true;
     lastPointer.drawn = false;
 }
 
@@ -124,8 +160,9 @@ void resumeFrame(const FrameLayout& next) {
 void endPresentation() {
     layout = {1, 0, 0};
     lastPointer.drawn = false;
-    windowPicture.reset();
+    windowBlank = true;
     shownFrame.reset();
+    strip.reset();
     surface.reset();
     frame.reset();
     pointerShown = false;
@@ -143,25 +180,22 @@ Bitmap& screenFrame() { return *surface; }
 
 void present() {
     BITMAP* source = frame->getBitmap();
-    const bool whole = !windowPicture;
-    if (whole) {
-        windowPicture = std::make_unique<Bitmap>(screen->w, screen->h);
+    const bool whole = windowBlank;
+    if (!shownFrame || shownFrame->getWidth() != source->w || shownFrame->getHeight() != source->h)
         shownFrame = std::make_unique<Bitmap>(source->w, source->h);
-    }
-    BITMAP* picture = windowPicture->getBitmap();
     const int k = layout.scale;
-    const std::vector<Band> bands = takeChanges(source, shownFrame->getBitmap(), whole);
-    for (const Band& b : bands)
-        enlarge16(source, b.left, b.top, b.right - b.left, b.bottom - b.top, picture,
-                  layout.originX, layout.originY, k);
     const PointerMark now = pointerNow();
-    drawPointer(now, picture);
-    for (const Band& b : bands)
-        blit(picture, screen, layout.originX + b.left * k, layout.originY + b.top * k,
-             layout.originX + b.left * k, layout.originY + b.top * k, (b.right - b.left) * k,
-             (b.bottom - b.top) * k);
-    showPointerMove(lastPointer, now, picture);
-    cleanWindowPicture(now);
+    if (whole) {
+        // Black around the frame (full screen) as well.
+        sendWindowRect(0, 0, screen->w, screen->h, now);
+        takeChanges(source, shownFrame->getBitmap(), true);
+    } else {
+        for (const Band& b : takeChanges(source, shownFrame->getBitmap(), false))
+            sendWindowRect(layout.originX + b.left * k, layout.originY + b.top * k,
+                           layout.originX + b.right * k, layout.originY + b.bottom * k, now);
+        showPointerMove(lastPointer, now);
+    }
+    windowBlank = false;
     lastPointer = now;
     flushToServer();
 }
@@ -174,13 +208,10 @@ void showComposed(Bitmap& composed, int background) {
 }
 
 void presentPointer() {
-    if (!windowPicture) return;
+    if (windowBlank) return;
     const PointerMark now = pointerNow();
     if (samePlace(now, lastPointer)) return;
-    BITMAP* picture = windowPicture->getBitmap();
-    drawPointer(now, picture);
-    showPointerMove(lastPointer, now, picture);
-    cleanWindowPicture(now);
+    showPointerMove(lastPointer, now);
     lastPointer = now;
     flushToServer();
 }

@@ -223,4 +223,82 @@ TEST(Presenter, ThePointerIsDrawnOverTheFrameAndTakenAwayWhenItMoves) {
     destroy_bitmap(arrow);
 }
 
+// Every layout the window can take, the pointer across the frame's corner where blocks
+// and the black border meet (origins that are no multiple of the scale among them): the
+// window shows the frame, the pointer and nothing else, and the pointer leaves no trace.
+TEST(Presenter, ThePointerAcrossTheFramesEdgeLeavesNoTraceAtAnyLayout) {
+    constexpr int kArrow = 0x07E0;
+    struct Case {
+        int screenW, screenH;
+        FrameLayout layout;
+    };
+    const Case cases[] = {
+        {640, 480, {1, 0, 0}},
+        {1280, 960, {2, 0, 0}},
+        {1920, 1080, {2, 320, 60}},
+        {1930, 1450, {3, 5, 5}},
+    };
+    BITMAP* arrow = create_bitmap_ex(16, 5, 4);
+    clear_to_color(arrow, kArrow);
+    BITMAP* const oldSprite = mouse_sprite;
+    const int oldOn = _mouse_on, oldX = mouse_x, oldY = mouse_y;
+    const int oldFocusX = mouse_x_focus, oldFocusY = mouse_y_focus;
+    mouse_sprite = arrow;
+    mouse_x_focus = 0;
+    mouse_y_focus = 0;
+    _mouse_on = TRUE;
+    for (const Case& c : cases) {
+        BITMAP* window = create_bitmap_ex(16, c.screenW, c.screenH);
+        clear_to_color(window, 0x4321);  // what a new screen may hold
+        screen = window;
+        setFrameLayout(c.layout, 640, 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) putpixel(screenFrame().getBitmap(), x, y, patternAt(x, y));
+        showPointer(false);
+        present();
+        EXPECT_EQ(wrongPixels(window, c.layout, -1, -1, 0), 0) << c.screenW << " first frame";
+
+        const int k = c.layout.scale;
+        // Half a block above and left of the frame's corner.
+        mouse_x = c.layout.originX - 2 * k - 1;
+        mouse_y = c.layout.originY - 2 * k - 1;
+        showPointer(true);
+        const int farX = mouse_x + 5 * k - 1, farY = mouse_y + 4 * k - 1;
+        EXPECT_EQ(getpixel(window, farX, farY), kArrow)
+            << c.screenW << " the pointer's far corner, over the frame";
+        int wrongOutside = 0;
+        for (int y = 0; y < c.screenH; ++y)
+            for (int x = 0; x < c.screenW; ++x) {
+                const bool underPointer = x >= mouse_x && x < mouse_x + 5 * k && y >= mouse_y &&
+                                          y < mouse_y + 4 * k;
+                if (underPointer) continue;
+                const int fx = (x - c.layout.originX) / k, fy = (y - c.layout.originY) / k;
+                const bool inFrame = x >= c.layout.originX && y >= c.layout.originY && fx < 640 &&
+                                     fy < 480;
+                wrongOutside += getpixel(window, x, y) != (inFrame ? patternAt(fx, fy) : 0);
+            }
+        EXPECT_EQ(wrongOutside, 0) << c.screenW << " beside the pointer";
+
+        // A change under the pointer, then the pointer gone.
+        putpixel(screenFrame().getBitmap(), 0, 0, 0xFFFF);
+        present();
+        EXPECT_EQ(getpixel(window, farX, farY), kArrow) << c.screenW << " the pointer stays over a change";
+        mouse_x = c.layout.originX + 100 * k;
+        mouse_y = c.layout.originY + 100 * k;
+        presentPointer();
+        showPointer(false);
+        EXPECT_EQ(wrongPixels(window, c.layout, 0, 0, 0xFFFF), 0) << c.screenW << " no trace";
+        endPresentation();
+        destroy_bitmap(window);
+    }
+    mouse_sprite = oldSprite;
+    _mouse_on = oldOn;
+    mouse_x = oldX;
+    mouse_y = oldY;
+    mouse_x_focus = oldFocusX;
+    mouse_y_focus = oldFocusY;
+    screen = nullptr;
+    destroy_bitmap(arrow);
+}
+
 }  // namespace
