@@ -55,7 +55,7 @@ bool startSystem(const WindowChoice& choice, std::string* why) {
     }
     opened_scale = scale;
     setFrameLayout({scale, 0, 0}, kScreenWidthPx, kScreenHeightPx);
-    showWindowIcon();
+    afterFirstFrame(showWindowIcon);
     installInput();
     installQuitSignals();
     installDisplayLossHandler();

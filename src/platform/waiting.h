@@ -11,11 +11,12 @@
 // further, once the window is closed.
 template <typename Ready>
 bool waitUntil(Ready ready) {
-    while (!ready()) {
+    for (;;) {
+        runTasksAfterFirstFrame();
+        if (ready()) return true;
         if (closeRequested()) return false;
         presentPointer();
         serviceDisplayRequests();
         sleepUntilWoken();
     }
-    return true;
 }

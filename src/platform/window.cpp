@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,8 @@ struct PointerMark {
     BITMAP* picture;
 };
 PointerMark lastPointer{false, 0, 0, 0, 0, nullptr};
+bool firstFrameShown = false;
+std::vector<std::function<void()>> firstFrameTasks;
 
 // Sends what was drawn to the X server now: left to the library, it goes only at its
 // next sync, up to a tick later.
@@ -166,6 +169,7 @@ void endPresentation() {
     surface.reset();
     frame.reset();
     pointerShown = false;
+    firstFrameTasks.clear();
 }
 
 int windowPixelsPerFramePixel() { return layout.scale; }
@@ -180,14 +184,16 @@ Bitmap& screenFrame() { return *surface; }
 
 void present() {
     BITMAP* source = frame->getBitmap();
-    const bool whole = windowBlank;
-    if (!shownFrame || shownFrame->getWidth() != source->w || shownFrame->getHeight() != source->h)
-        shownFrame = std::make_unique<Bitmap>(source->w, source->h);
     const int k = layout.scale;
     const PointerMark now = pointerNow();
-    if (whole) {
+    if (windowBlank) {
         // Black around the frame (full screen) as well.
         sendWindowRect(0, 0, screen->w, screen->h, now);
+        flushToServer();
+        // Made after the frame went out: new memory is slow to touch the first time.
+        if (!shownFrame || shownFrame->getWidth() != source->w ||
+            shownFrame->getHeight() != source->h)
+            shownFrame = std::make_unique<Bitmap>(source->w, source->h);
         takeChanges(source, shownFrame->getBitmap(), true);
     } else {
         for (const Band& b : takeChanges(source, shownFrame->getBitmap(), false))
@@ -198,6 +204,7 @@ void present() {
     windowBlank = false;
     lastPointer = now;
     flushToServer();
+    firstFrameShown = true;
 }
 
 void showComposed(Bitmap& composed, int background) {
@@ -219,4 +226,11 @@ void presentPointer() {
 void showPointer(bool shown) {
     pointerShown = shown;
     presentPointer();
+}
+
+void afterFirstFrame(std::function<void()> task) { firstFrameTasks.push_back(std::move(task)); }
+
+void runTasksAfterFirstFrame() {
+    if (!firstFrameShown || firstFrameTasks.empty()) return;
+    for (const auto& task : std::exchange(firstFrameTasks, {})) task();
 }

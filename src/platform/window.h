@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <functional>
+
 #include "draw/bitmap.h"
 #include "draw/scaling.h"
 
@@ -46,3 +48,11 @@ void showComposed(Bitmap& composed, int background);
 void presentPointer();
 // Whether present() draws the pointer; shows the change at once.
 void showPointer(bool shown);
+
+// Work that need not hold back the game's first look (the sound device, the window's
+// icon): run once, in the order given, by runTasksAfterFirstFrame(). endPresentation()
+// drops what has not run.
+void afterFirstFrame(std::function<void()> task);
+// Once the window has shown a frame: runs what afterFirstFrame() was given. Called where
+// the game would wait, so that input the first screen takes is not held back behind it.
+void runTasksAfterFirstFrame();

@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
             settings.soundOff = off;
             settingsFile.save(settings);
         });
+        // Opened once the first screen shows, which it need not wait for.
+        afterFirstFrame([&sounds] { sounds.open(); });
         Controls controls(sounds);
         if (parsed.options.fullscreen || settings.fullScreen) requestFullScreenToggle();
         serviceDisplayRequests();

@@ -80,26 +80,26 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
     WindowPointer pointer;
     showPointer(false);
     Bitmap& screenSurface = screenFrame();
-    Bitmap work(kScreenWidthPx, kScreenHeightPx);
-    work.fill(Bitmap::makeColor(kBackgroundRgb));
+    // Composed on the frame itself, which reaches the window only when presented.
+    screenSurface.fill(Bitmap::makeColor(kBackgroundRgb));
     Button newGame("New Game", kButtonXPx, kNewGameYPx, game_font);
     Button quit("Quit", kButtonXPx, kQuitYPx, game_font);
     Highscore table(scoreFileMade().c_str());
 
     const std::vector<ScoreRow> rows = tableRows(table);
     for (const PlacedText& t : topTenTexts(rows, game_font))
-        work.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());
+        screenSurface.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());
     std::vector<TableEntry> ranks;
     for (const ScoreRow& row : rows) ranks.push_back({row.name, row.score});
     const std::vector<std::string> kept = keptGamesByRank(ranks);
     std::vector<bool> watched;
     for (const std::string& path : kept) watched.push_back(!path.empty());
-    drawWatchMarks(work.getBitmap(), watched, game_font);
-    work.Blit(0, 0, &screenSurface);
+    drawWatchMarks(screenSurface.getBitmap(), watched, game_font);
+    // Keys and presses made before the menu shows choose nothing; those made once it
+    // shows do, however soon.
+    controls.dropAll();
     present();
     showPointer(true);
-    // Keys and presses made before the menu showed choose nothing.
-    controls.dropAll();
 
     int choice = kNoChoice;
     bool redraw = true;

@@ -33,8 +33,9 @@ std::string enterName(Player* player, Controls& controls,
     screenSurface.fill(background);
     screenSurface.printf(kLeftPx, kScoreYPx, white, game_font, "Score: %d", player->getScore());
     screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s", kPrompt);
-    present();
+    // Keys typed before the prompt shows are no part of the name.
     controls.dropAll(true);
+    present();
 
     std::string name;
     bool done = false;

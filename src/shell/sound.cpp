@@ -38,7 +38,11 @@ Sfx fillSfx(double share) {
 }
 
 Sounds::Sounds(bool startOff, std::function<void(bool off)> rememberChoice)
-    : muted(startOff), remember(std::move(rememberChoice)) {
+    : muted(startOff), remember(std::move(rememberChoice)) {}
+
+void Sounds::open() {
+    if (opened) return;
+    opened = true;
     std::string why;
     if (!openSoundDevice(kVoices, kVolumePerVoiceHalvings, &why)) {
         tell(why + "; playing without sound (M has no effect)", "no sound device");

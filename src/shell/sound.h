@@ -30,11 +30,14 @@ Sfx fillSfx(double share);
 class Sounds {
 public:
     // startOff: begin muted. remember: told each new choice of the player (may be empty).
+    // Silent until open().
     explicit Sounds(bool startOff, std::function<void(bool off)> remember = {});
     Sounds(const Sounds&) = delete;
     Sounds& operator=(const Sounds&) = delete;
     ~Sounds();
 
+    // Opens the sound device and loads the effects; only the first call does.
+    void open();
     // Starts the effect at once, over any already playing; nothing when muted.
     void play(Sfx effect);
     bool off() const { return muted; }
@@ -51,6 +54,7 @@ public:
 
 private:
     std::array<SAMPLE*, static_cast<size_t>(Sfx::Count)> samples{};
+    bool opened = false;
     bool installed = false;
     bool muted = false;
     bool silenced = false;

@@ -54,6 +54,8 @@ TEST(Sound, WithoutADeviceStaysSilentAndMKeepsTheChoice) {
             settings.soundOff = off;
             file.save(settings);
         });
+        sounds.open();
+        sounds.open();  // only the first opens, and only it may say so
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(err.rfind("enclose: no sound device found; playing without sound", 0), 0u) << err;
