@@ -95,6 +95,8 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
     std::vector<bool> watched;
     for (const std::string& path : kept) watched.push_back(!path.empty());
     drawWatchMarks(screenSurface.getBitmap(), watched, game_font);
+    newGame.Update(&screenSurface);
+    quit.Update(&screenSurface);
     // Keys and presses made before the menu shows choose nothing; those made once it
     // shows do, however soon.
     controls.dropAll();
@@ -102,7 +104,6 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
     showPointer(true);
 
     int choice = kNoChoice;
-    bool redraw = true;
     bool newGameLit = false;
     bool quitLit = false;
     ScreenNote note;
@@ -120,7 +121,7 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
         const int x = pointer.frameX();
         const int y = pointer.frameY();
         const bool onNewGame = newGame.Selected(x, y);
-        redraw = redraw || onNewGame != newGameLit;
+        bool redraw = onNewGame != newGameLit;
         if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
         newGameLit = onNewGame;
         if (onNewGame && enter) {
@@ -140,7 +141,6 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
             newGame.Update(&screenSurface);
             quit.Update(&screenSurface);
             present();
-            redraw = false;
         }
         // Moving the pointer counts as input as much as a key does.
         if (in.any || x != lastX || y != lastY) lastInput = Clock::now();
