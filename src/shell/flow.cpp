@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,12 +25,14 @@ namespace {
 // How long the lost display's last words wait for a save the main thread has begun.
 constexpr std::chrono::seconds kSaveBoundS{3};
 
-// A score being named goes into the table exactly once: with the name entered, or with
-// the name typed so far when the display is lost meanwhile (then from the thread that
-// found it lost, while the main thread may be anywhere).
+// A score being named goes into the table exactly once, its game kept beside it: with
+// the name entered, or with the name typed so far when the display is lost meanwhile
+// (then from the thread that found it lost, while the main thread may be anywhere).
 class NameInProgress {
 public:
-    explicit NameInProgress(int score) : score(score) {
+    // game: the record behind the score, to be kept under the name it gets; none when
+    // the game was too long to keep.
+    NameInProgress(int score, std::optional<Record> game) : score(score), game(std::move(game)) {
         setLastWords([this] { keepTypedName(); });
     }
     ~NameInProgress() { setLastWords(nullptr); }
@@ -45,10 +48,18 @@ public:
     void save(Highscore& table, const std::string& name) {
         if (claimed.exchange(true)) return;
         table.addScore(name.c_str(), score);
+        keepNamedGame(name);
         saved = true;
     }
 
 private:
+    // After the score is in the table: the game is kept only beside an entry.
+    void keepNamedGame(const std::string& name) {
+        if (!game) return;
+        game->name = name;
+        keepGame(*game);
+    }
+
     void keepTypedName() {
         if (claimed.exchange(true)) {
             // The main thread is saving: the game may end only once the file is whole.
@@ -64,9 +75,11 @@ private:
         }
         Highscore table(scoreFileMade().c_str());
         table.addScore(name.c_str(), score);
+        keepNamedGame(name);
     }
 
     const int score;
+    std::optional<Record> game;
     std::mutex mutex;
     std::string typedSoFar;
     std::atomic<bool> claimed{false};
@@ -90,11 +103,11 @@ void playOneGame(Controls& controls) {
     if (closeRequested() || !table.eligible(score)) return;
     // A window closed during name entry keeps the score with the name typed so far; a
     // display lost meanwhile, too.
-    NameInProgress naming(score);
+    NameInProgress naming(score, run.recordable() ? std::optional<Record>(run.record(gameVersion(), ""))
+                                                  : std::nullopt);
     const std::string name = enterName(&run.player(), controls,
                                        [&](const std::string& typed) { naming.typed(typed); });
     naming.save(table, name);
-    if (run.recordable()) keepGame(run.record(gameVersion(), name));
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // as when a desktop session ends: the game ends within 2 seconds, never by a crash or
 // a hang, and leaves the score file whole.
 #include "harness/files.h"
+#include "replay/recordfile.h"
 #include "harness/game_test.h"
 #include "score_file.h"
 #include "screens.h"
@@ -9,8 +10,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,9 +78,21 @@ TEST_P(DisplayLossTest, EndsWithinTwoSecondsWithTheScoreFileWhole) {
         }
         const auto entries = readScoreFile(fileText(game().workDir() + "/score.kvd"));
         ASSERT_EQ(entries.size(), 10u) << "the score file is not whole";
-        // A score being named is kept with the name typed so far, however the game ends.
+        // A score being named is kept with the name typed so far, however the game ends,
+        // and the game behind it under that name.
         if (GetParam().screen == Screen::NameEntry) {
             EXPECT_EQ(entries[0].name, "B");
+            std::vector<std::string> kept;
+            std::error_code none;
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(game().workDir() + "/replays", none))
+                kept.push_back(entry.path().string());
+            ASSERT_EQ(kept.size(), 1u) << "the game behind the score is not kept";
+            Record record;
+            std::string why;
+            ASSERT_TRUE(readRecordFile(kept[0], &record, &why)) << why;
+            EXPECT_EQ(record.name, "B");
+            EXPECT_EQ(record.score, entries[0].score);
         }
         if (HasFailure()) return;
     }
