@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "draw/bitmap.h"
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 #include "playfield/ball.h"
 #include "playfield/box.h"
 #include "playfield/landscape.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "draw/bitmap.h"
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 #include "playfield/game.h"
 #include "replay/record.h"
 #include "scores/player.h"

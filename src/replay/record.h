@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw/layout.h"
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 #include "scores/scorefile.h"
 
 // What the playfield saw, by kind. The values are the file format: never renumber

@@ -10,7 +10,7 @@
 #include "draw/layout.h"
 #include "files/paths.h"
 #include "input/keymap.h"
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 #include "platform/clock.h"
 #include "platform/inputsource.h"
 #include "platform/pointer.h"

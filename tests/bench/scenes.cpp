@@ -9,8 +9,8 @@
 #include <random>
 
 #include "draw/bitmap.h"
-#include "input/clicks.h"
-#include "input/mouse.h"
+#include "playfield/clicks.h"
+#include "playfield/mouse.h"
 #include "playfield/ball.h"
 #include "playfield/game.h"
 #include "playfield/landscape.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 #include "playfield/game.h"
 
 struct LevelSetup {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "draw/bitmap.h"
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 #include "harness/image.h"
 #include "playfield/game.h"
 #include "playfield/pointer.h"

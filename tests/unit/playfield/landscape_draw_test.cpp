@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "input/clicks.h"
-#include "input/mouse.h"
+#include "playfield/clicks.h"
+#include "playfield/mouse.h"
 #include "grid_text.h"
 #include "playfield/game.h"
 #include "playfield/landscape.h"

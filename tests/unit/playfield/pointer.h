@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "input/clicks.h"
+#include "playfield/clicks.h"
 #include "draw/layout.h"
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 #include "playfield/game.h"
 
 // A Mouse that clicks on the level's playfield, placed on the screen as the level places

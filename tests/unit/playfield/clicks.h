@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 
 // A click of a button (1 left, 2 right) at game point (x, y), fed to the Mouse as the
 // game loop feeds the presses it reads from the library.

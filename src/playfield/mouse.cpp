@@ -1,4 +1,4 @@
-#include "input/mouse.h"
+#include "playfield/mouse.h"
 
 #include <allegro.h>
 
