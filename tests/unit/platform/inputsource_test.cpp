@@ -21,7 +21,8 @@ protected:
         takeFullScreenToggles();
     }
     void TearDown() override {
-        setFrameLayout({1, 0, 0}, kScreenWidthPx, kScreenHeightPx);
+        // Back to scale 1, the frame freed while the library still runs.
+        endPresentation();
         mouse_b = mouse_x = mouse_y = 0;
     }
     static void type(int scancode, int character) {

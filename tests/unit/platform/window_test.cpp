@@ -39,10 +39,11 @@ TEST(Presenter, WindowPointsMapToTheFramePixelUnderThem) {
     EXPECT_EQ(windowPointX(5), 25);
     EXPECT_EQ(windowPointY(5), 19);
     EXPECT_EQ(framePointX(windowPointX(321)), 321);
-    EXPECT_EQ(screenFrame().getWidth(), 640) << "above scale 1 the screens draw on a frame";
+    EXPECT_EQ(screenFrame().getWidth(), 640) << "the screens draw on the 640 by 480 frame";
     setFrameLayout({1, 0, 0}, 640, 480);
     EXPECT_EQ(framePointX(123), 123);
     EXPECT_EQ(framePointY(456), 456);
+    endPresentation();
 }
 
 TEST(Presenter, CentredLayoutIsTheLargestScaleInTheMiddle) {
