@@ -13,18 +13,24 @@
 #     window of the same size, at scales 1 to 3
 # Every figure is printed with its min, median and max over the runs, and the load.
 #
-#   tests/bench/latency.sh [--smoke] [runs] [samples] [seconds] [window_bench] [game] [floor]
+#   tests/bench/latency.sh [--smoke] [--before GAME] [runs] [samples] [seconds] [window_bench] [game] [floor]
 #
 # Defaults: 5 runs of 50 samples a case and 60 s of level, the binaries under build/.
+# --before GAME: an earlier build of the game, measured in every run beside this one
+# (each run takes both in turn), its figures in a column of their own.
 # --smoke: one run at scale 1 of 2 samples and 2 s, to show that it works; its figures
 # mean nothing. A measure that fails is told on stderr and makes the exit status 1. Run from the repository's root (the game reads its data there).
 set -euo pipefail
 
 smoke=false
-if [[ ${1:-} == --smoke ]]; then
-    smoke=true
-    shift
-fi
+before=""
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+        --smoke) smoke=true; shift ;;
+        --before) before=$(realpath "$2"); shift 2 ;;
+        *) echo "latency.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+done
 runs=${1:-5}
 samples=${2:-50}
 span=${3:-60}
@@ -37,6 +43,9 @@ bench=${4:-$PWD/build/tests/bench/window_bench}
 game=${5:-$PWD/build/enclose}
 floor=${6:-$PWD/build/tests/bench/floor}
 cases=(pause turn wall hover)
+# Each game measured, "label:binary"; the labels head the columns.
+games=("now:$game")
+[[ -n $before ]] && games=("before:$before" "now:$game")
 
 work=$(mktemp -d)
 figures=$work/figures
@@ -51,12 +60,13 @@ stop() {
 trap 'rm -rf "$work"' EXIT
 trap stop INT TERM HUP
 
-# Runs window_bench with these arguments; its figures go to the file, marked with the run.
+# Runs window_bench with these arguments; its figures go to the file, marked with the run
+# and with the game's label ($label).
 measure() {
     "$bench" "$@" >"$work/out" &
     child=$!
     if wait "$child"; then
-        sed "s/^/run=$run /" "$work/out" >>"$figures"
+        sed "s/^/run=$run /; s/\$/ game=$label/" "$work/out" >>"$figures"
     else
         echo "failed: window_bench $*" >&2
         failures=$((failures + 1))
@@ -66,15 +76,21 @@ measure() {
 
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for run in $(seq "$runs"); do
-    for k in "${scales[@]}"; do
-        for c in "${cases[@]}"; do measure latency "$c" "$k" "$samples" "$game"; done
+    for entry in "${games[@]}"; do
+        label=${entry%%:*} binary=${entry#*:}
+        for k in "${scales[@]}"; do
+            for c in "${cases[@]}"; do measure latency "$c" "$k" "$samples" "$binary"; done
+        done
+        for k in "${scales[@]}"; do measure pacing "$k" "$span" "$idle" "$binary" "$floor"; done
+        for k in "${startup_scales[@]}"; do measure startup "$k" "$starts" "$binary" "$floor"; done
     done
+    label=floor
     measure latency floor-keyed 1 "$samples" "$floor"
     measure latency floor-flushing 1 "$samples" "$floor"
-    for k in "${scales[@]}"; do measure pacing "$k" "$span" "$idle" "$game" "$floor"; done
-    for k in "${startup_scales[@]}"; do measure startup "$k" "$starts" "$game" "$floor"; done
     echo "run $run done; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 done
+labels=()
+for entry in "${games[@]}"; do labels+=("${entry%%:*}"); done
 
 # The value of key in each line on standard input.
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p"; }
@@ -104,72 +120,94 @@ lines() {
 
 echo
 echo "latency, ms: min / median / p95 / max, each the median over $runs runs of $samples samples"
-echo "| case | k=1 | k=2 |"
-echo "|---|---|---|"
+header="| case |" rule="|---|"
+for k in "${scales[@]}"; do
+    for l in "${labels[@]}"; do header+=" k=$k $l |"; rule+="---|"; done
+done
+echo "$header"
+echo "$rule"
+# The cell of case $1 at scale $2 for game label $3.
 cell() {
     local got=() stat
-    for stat in min median p95 max; do got+=("$(lines latency "case=$1" "k=$2" | field "$stat" | median)"); done
+    for stat in min median p95 max; do
+        got+=("$(lines latency "case=$1" "k=$2" "game=$3" | field "$stat" | median)")
+    done
     printf '%s / %s / %s / %s' "${got[@]}"
 }
 names=("P -> grid dims" "right button -> pointer turns" "left button -> first wall pixel"
     "menu hover -> caption lit")
 for i in "${!cases[@]}"; do
-    printf '| %s | %s | %s |\n' "${names[$i]}" "$(cell "${cases[$i]}" 1)" "$(cell "${cases[$i]}" 2)"
+    row="| ${names[$i]} |"
+    for k in "${scales[@]}"; do
+        for l in "${labels[@]}"; do row+=" $(cell "${cases[$i]}" "$k" "$l") |"; done
+    done
+    echo "$row"
 done
-printf '| floor program repainting in its key callback | %s | |\n' "$(cell floor-keyed 1)"
-printf '| the same floor, flushing after its blit | %s | |\n' "$(cell floor-flushing 1)"
+printf '| floor program repainting in its key callback | %s |\n' "$(cell floor-keyed 1 floor)"
+printf '| the same floor, flushing after its blit | %s |\n' "$(cell floor-flushing 1 floor)"
 
 echo
 echo "latency over the runs, ms (min median max of the runs' figures); inputs with no answer in 1 s"
-printf '%-16s %-3s %-18s %-18s %s\n' case k median p95 missed
+printf '%-16s %-7s %-3s %-18s %-18s %s\n' case game k median p95 missed
 for c in "${cases[@]}" floor-keyed floor-flushing; do
-    for k in "${scales[@]}"; do
-        [[ -n $(lines latency "case=$c" "k=$k") ]] || continue
-        printf '%-16s %-3s %-18s %-18s %s\n' "$c" "$k" \
-            "$(lines latency "case=$c" "k=$k" | field median | summary)" \
-            "$(lines latency "case=$c" "k=$k" | field p95 | summary)" \
-            "$(lines latency "case=$c" "k=$k" | field missed | awk '{ s += $1 } END { print s + 0 }')"
+    for l in "${labels[@]}" floor; do
+        for k in "${scales[@]}"; do
+            [[ -n $(lines latency "case=$c" "k=$k" "game=$l") ]] || continue
+            printf '%-16s %-7s %-3s %-18s %-18s %s\n' "$c" "$l" "$k" \
+                "$(lines latency "case=$c" "k=$k" "game=$l" | field median | summary)" \
+                "$(lines latency "case=$c" "k=$k" "game=$l" | field p95 | summary)" \
+                "$(lines latency "case=$c" "k=$k" "game=$l" | field missed | awk '{ s += $1 } END { print s + 0 }')"
+        done
     done
 done
 
 echo
 echo "pacing over $span s, ms (min median max over the runs)"
-printf '%-18s %-3s %-18s %-18s %-18s %s\n' window k updates "mean gap" "sd of gaps" "gaps over 60 ms"
+printf '%-18s %-7s %-3s %-18s %-18s %-18s %s\n' window game k updates "mean gap" "sd of gaps" "gaps over 60 ms"
 for k in "${scales[@]}"; do
-    for who in level floor-presenting; do
-        printf '%-18s %-3s' "$who" "$k"
-        for f in updates mean sd over60; do printf ' %-18s' "$(lines pacing "who=$who" "k=$k" | field "$f" | summary)"; done
-        echo
+    for l in "${labels[@]}"; do
+        for who in level floor-presenting; do
+            printf '%-18s %-7s %-3s' "$who" "$l" "$k"
+            for f in updates mean sd over60; do
+                printf ' %-18s' "$(lines pacing "who=$who" "k=$k" "game=$l" | field "$f" | summary)"
+            done
+            echo
+        done
     done
 done
 
 echo
 echo "wake-ups a second, whole process (min median max over the runs), and each thread's median"
 for k in "${scales[@]}"; do
-    for who in menu floor-sleeping level floor-presenting; do
-        threads=$(lines wakeups "who=$who" "k=$k" | grep -o 'thread[0-9]*=' | sort -uV | tr -d = || true)
-        each=""
-        for t in $threads; do each+=" $t $(lines wakeups "who=$who" "k=$k" | field "$t" | median)"; done
-        printf '%-18s k=%s  all %-18s %s\n' "$who" "$k" "$(lines wakeups "who=$who" "k=$k" | field all | summary)" "$each"
-    done
-    # The ratio of each run's game to the floor beside it.
-    for pair in menu:floor-sleeping level:floor-presenting; do
-        game_all=$(lines wakeups "who=${pair%%:*}" "k=$k" | field all)
-        floor_all=$(lines wakeups "who=${pair##*:}" "k=$k" | field all)
-        printf '%-18s k=%s  %s\n' "${pair%%:*}/${pair##*:}" "$k" \
-            "$(paste <(echo "$game_all") <(echo "$floor_all") |
-                awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
+    for l in "${labels[@]}"; do
+        for who in menu floor-sleeping level floor-presenting; do
+            threads=$(lines wakeups "who=$who" "k=$k" "game=$l" | grep -o 'thread[0-9]*=' | sort -uV | tr -d = || true)
+            each=""
+            for t in $threads; do each+=" $t $(lines wakeups "who=$who" "k=$k" "game=$l" | field "$t" | median)"; done
+            printf '%-18s %-7s k=%s  all %-18s %s\n' "$who" "$l" "$k" \
+                "$(lines wakeups "who=$who" "k=$k" "game=$l" | field all | summary)" "$each"
+        done
+        # The ratio of each run's game to the floor beside it.
+        for pair in menu:floor-sleeping level:floor-presenting; do
+            game_all=$(lines wakeups "who=${pair%%:*}" "k=$k" "game=$l" | field all)
+            floor_all=$(lines wakeups "who=${pair##*:}" "k=$k" "game=$l" | field all)
+            printf '%-18s %-7s k=%s  %s\n' "${pair%%:*}/${pair##*:}" "$l" "$k" \
+                "$(paste <(echo "$game_all") <(echo "$floor_all") |
+                    awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
+        done
     done
 done
 echo
 echo "start-up to the first frame, ms (min median max over the runs' medians), and the game's over the floor's"
 for k in "${startup_scales[@]}"; do
-    game_ms=$(lines startup "who=game" "k=$k" | field median)
-    floor_ms=$(lines startup "who=floor" "k=$k" | field median)
-    printf 'k=%s  game %-18s floor %-18s ratio %s\n' "$k" "$(summary <<<"$game_ms")" \
-        "$(summary <<<"$floor_ms")" \
-        "$(paste <(echo "$game_ms") <(echo "$floor_ms") |
-            awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
+    for l in "${labels[@]}"; do
+        game_ms=$(lines startup "who=game" "k=$k" "game=$l" | field median)
+        floor_ms=$(lines startup "who=floor" "k=$k" "game=$l" | field median)
+        printf 'k=%s %-7s game %-18s floor %-18s ratio %s\n' "$k" "$l" "$(summary <<<"$game_ms")" \
+            "$(summary <<<"$floor_ms")" \
+            "$(paste <(echo "$game_ms") <(echo "$floor_ms") |
+                awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
+    done
 done
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 ((failures == 0))
