@@ -18,3 +18,5 @@ std::string tgaRunPastItsRow();
 // that far on, and an LBM with a chunk that long.
 std::string bmpPixelsFarOn();
 std::string lbmWithLongChunk();
+// A 4096 by 4096 interlaced 16-bit RGBA PNG of zeros: seconds of decoding from 1.1 MB.
+std::string slowPng();
