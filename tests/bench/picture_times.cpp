@@ -3,7 +3,7 @@
 // the library's loader in a child under the game's bound) tries times in this one
 // process, and prints how it ended and the least, median and most milliseconds a load
 // cost, from the call until the picture or the refusal, the child stopped and reaped.
-// With no file it times the crafted picture of the tests that keeps a loader busy.
+// With no file it times the crafted pictures of the tests that keep a loader busy.
 // Exits 1 when a load took longer than a picture may cost.
 #include <allegro.h>
 #include <fcntl.h>
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     TempFolder scratch;
     std::vector<std::string> files(argv + 2, argv + argc);
     if (files.empty()) {
-        files.push_back(scratch / "slow.png");
-        if (!writeFile(files.back(), slowPng())) return 2;
+        files = {scratch / "slow.png", scratch / "noplanes.lbm"};
+        if (!writeFile(files[0], slowPng()) || !writeFile(files[1], lbmWithNoPlanes())) return 2;
     }
     bool withinBound = true;
     for (const std::string& file : files) {

@@ -29,6 +29,30 @@ std::string bmpPixelsFarOn() {
            le16(24) + std::string(24, '\0') + std::string(4, '\x40');
 }
 
+std::string bmpRunsPastItsRows() {
+    // Seven row ends, a run of 8 pixels, then an escape cut off by the end of the file.
+    const std::string runs = std::string(14, '\0') + std::string("\x08\0\0", 3);
+    return "BM" + le32(unsigned(54 + runs.size())) + le32(0) + le32(54) + le32(40) + le32(16) +
+           le32(8) + le16(1) + le16(8) + le32(2) + std::string(20, '\0') + runs;
+}
+
+std::string bmpTopDown() {
+    return "BM" + le32(54 + 48) + le32(0) + le32(54) + le32(40) + le32(16) + le32(unsigned(-1)) +
+           le16(1) + le16(24) + std::string(24, '\0') + std::string(48, '\x40');
+}
+
+std::string tgaColourMapOfNoBits() {
+    return std::string("\0\x01\x01", 3) + le16(0) + le16(1024) + '\0' + le16(0) + le16(0) +
+           le16(3) + le16(1) + "\x08" + '\0' + "\x01\x02\x03";
+}
+
+std::string lbmWithNoPlanes() {
+    const std::string body = "BMHD" + be32(20) + be16(16) + be16(8) + be32(0) +
+                             std::string(4, '\0') + be16(0) + "\x0A\x0B" + be16(16) + be16(8) +
+                             "BODY" + be32(20) + std::string(20, '\xAD');
+    return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
+}
+
 std::string lbmWithLongChunk() {
     const std::string body = "BMHD" + be32(20) + be16(16) + be16(8) + be32(0) +
                              std::string("\x04\0\x01\0", 4) + be16(0) + "\x0A\x0B" + be16(16) +

@@ -187,6 +187,8 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         // The damage may go unseen in the loader's process: the 1 by 1 picture it
         // decoded then comes back, silently, and nothing else is hurt.
         bool mayLoadHarmlessly = false;
+        // Takes the loader seconds: given a bound far below that on any machine.
+        bool slow = false;
     };
     const Case cases[] = {
         {"lying bmp", "big.bmp", [](const std::string& p) { writeFile(p, bmp(20000, 20000)); },
@@ -205,10 +207,22 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
          [](const std::string& p) { writeFile(p, tgaRunPastItsRow()); },
          ": the library's loader crashed on it (Aborted)", true},
         {"png taking seconds", "slow.png", [](const std::string& p) { writeFile(p, slowPng()); },
-         ": took longer than 50 ms to load"},
+         ": took longer than 50 ms to load", false, true},
         {"bmp whose pixels lie 2 GB on", "far.bmp",
          [](const std::string& p) { writeFile(p, bmpPixelsFarOn()); },
          ": has its pixels start past its end"},
+        // Found by the long fuzzer runs.
+        {"bmp whose runs go on past its rows", "runs.bmp",
+         [](const std::string& p) { writeFile(p, bmpRunsPastItsRows()); },
+         ": the library's loader crashed on it (Segmentation fault)"},
+        {"top-down bmp, a negative size to the loader", "topdown.bmp",
+         [](const std::string& p) { writeFile(p, bmpTopDown()); }, ""},
+        {"tga whose colour map has entries of no bits", "nobits.tga",
+         [](const std::string& p) { writeFile(p, tgaColourMapOfNoBits()); },
+         ": the library's loader crashed on it (Aborted)"},
+        {"lbm of no bit planes taking seconds", "noplanes.lbm",
+         [](const std::string& p) { writeFile(p, lbmWithNoPlanes()); },
+         ": took longer than 50 ms to load", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,9 +232,9 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         c.make(path);
         const int status = runChild(dir / "err.txt", [&] {
             alarm(10);
-            // The slow picture gets a bound far below what it takes on any machine; the
-            // others the game's own, so that a loaded machine cannot make them late.
-            if (std::string(c.file) == "slow.png")
+            // The others get the game's own bound, so that a loaded machine cannot make
+            // them late.
+            if (c.slow)
                 setPictureLoader([](const char* file, std::string* why) {
                     return loadPictureApartWithin(file, why, std::chrono::milliseconds(50));
                 });
