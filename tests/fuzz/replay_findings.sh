@@ -18,8 +18,9 @@ for kind in bmp pcx tga png lbm; do
     [ -f "$finding" ] || continue
     # The game tells a picture's kind by its name.
     cp "$finding" "$copies/$(basename "$finding").$kind"
-    ENCLOSE_LOADER_IN_PROCESS=1 LSAN_OPTIONS=suppressions=$here/loader_leaks.supp \
-      "$fuzz/${kind}_loader_fuzz" -timeout=2 -rss_limit_mb=1024 "$finding" > "$log" 2>&1 || true
+    # In a subshell, so that the shell's own word on a crash goes to the log as well.
+    (ENCLOSE_LOADER_IN_PROCESS=1 LSAN_OPTIONS=suppressions=$here/loader_leaks.supp \
+      "$fuzz/${kind}_loader_fuzz" -timeout=2 -rss_limit_mb=1024 "$finding") > "$log" 2>&1 || true
     summary=$(grep -h -m1 '^SUMMARY' "$log" | sed 's/ (\/.*)//; s/(BuildId[^)]*)//' || true)
     where=$(grep -h -m1 -E '#[0-9]+ 0x[0-9a-f]+ in [a-z_]+ \(/[^)]*lib(alleg|loadpng)' "$log" |
               sed 's/.* in \([a-z_]*\) (\/[^)]*\/\([^/+]*\)+.*/\2 \1/' || true)
