@@ -258,8 +258,10 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
     const bool plainTarget = !mustKeep && stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (fd < 0) {
         const int err = errno;
-        if (plainTarget) return !changedSinceRead() && writeInPlace(to, bytes);
-        reportFailure("cannot create a new file in " + folderOf(to), err);
+        const std::string why =
+            "cannot create a new file in " + shortPath(folderOf(to)) + ": " + std::strerror(err);
+        if (plainTarget) return !changedSinceRead() && writeInPlace(to, bytes, why);
+        reportFailure(why, 0);
         return false;
     }
     std::string failed;
@@ -290,8 +292,11 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
     if (failed.empty() && rename(temp.c_str(), to.c_str()) != 0) {
         // A sticky folder keeps another owner's file from being replaced, not written.
         if ((errno == EPERM || errno == EACCES) && plainTarget && writable(to, st)) {
+            const int err = errno;
+            const std::string why =
+                "cannot replace " + shortPath(to) + " with a new file: " + std::strerror(err);
             unlink(temp.c_str());
-            return writeInPlace(to, bytes);
+            return writeInPlace(to, bytes, why);
         }
         failed = "cannot rename " + temp;
         err = errno;
@@ -311,10 +316,12 @@ bool ScoreFile::changedSinceRead() {
 }
 
 // Not atomic, but the only way to keep a score when the folder takes no new file.
-bool ScoreFile::writeInPlace(const std::string& to, const unsigned char* bytes) {
+bool ScoreFile::writeInPlace(const std::string& to, const unsigned char* bytes,
+                             const std::string& whyNotReplaced) {
     const int fd = open(to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        reportFailure("cannot create a new file in " + folderOf(to) + " nor open " + to, errno);
+        // Both causes: the first is why the file is not simply replaced.
+        reportFailure(whyNotReplaced + "; nor open it in place", errno);
         return false;
     }
     struct stat st;
@@ -328,7 +335,7 @@ bool ScoreFile::writeInPlace(const std::string& to, const unsigned char* bytes) 
         err = errno;
     }
     if (!ok) {
-        reportFailure("cannot write " + to + " in place", err);
+        reportFailure(whyNotReplaced + "; nor write it in place", err);
         return false;
     }
     tell(shortPath(folderOf(to)) + " takes no new file; wrote the high scores into " +

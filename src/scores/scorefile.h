@@ -71,7 +71,9 @@ public:
 private:
     std::string target() const;
     bool replace(const std::string& to, const unsigned char* bytes);
-    bool writeInPlace(const std::string& to, const unsigned char* bytes);
+    // whyNotReplaced: why the file could not be replaced, said first if this fails too.
+    bool writeInPlace(const std::string& to, const unsigned char* bytes,
+                      const std::string& whyNotReplaced);
     bool keepAside(const std::string& to);
     void reportFailure(const std::string& what, int errnum) const;
     bool changedSinceRead();

@@ -1,5 +1,9 @@
 #include "crafted_files.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+
 std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 std::string be16(unsigned v) { return {char((v >> 8) & 0xFF), char(v & 0xFF)}; }
@@ -25,9 +29,67 @@ std::string bmpPixelsFarOn() {
            le16(24) + std::string(24, '\0') + std::string(4, '\x40');
 }
 
+std::string bmpRunsPastItsRows() {
+    // Seven row ends, a run of 8 pixels, then an escape cut off by the end of the file.
+    const std::string runs = std::string(14, '\0') + std::string("\x08\0\0", 3);
+    return "BM" + le32(unsigned(54 + runs.size())) + le32(0) + le32(54) + le32(40) + le32(16) +
+           le32(8) + le16(1) + le16(8) + le32(2) + std::string(20, '\0') + runs;
+}
+
+std::string bmpTopDown() {
+    return "BM" + le32(54 + 48) + le32(0) + le32(54) + le32(40) + le32(16) + le32(unsigned(-1)) +
+           le16(1) + le16(24) + std::string(24, '\0') + std::string(48, '\x40');
+}
+
+std::string tgaColourMapOfNoBits() {
+    return std::string("\0\x01\x01", 3) + le16(0) + le16(1024) + '\0' + le16(0) + le16(0) +
+           le16(3) + le16(1) + "\x08" + '\0' + "\x01\x02\x03";
+}
+
+std::string lbmWithNoPlanes() {
+    const std::string body = "BMHD" + be32(20) + be16(16) + be16(8) + be32(0) +
+                             std::string(4, '\0') + be16(0) + "\x0A\x0B" + be16(16) + be16(8) +
+                             "BODY" + be32(20) + std::string(20, '\xAD');
+    return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
+}
+
 std::string lbmWithLongChunk() {
     const std::string body = "BMHD" + be32(20) + be16(16) + be16(8) + be32(0) +
                              std::string("\x04\0\x01\0", 4) + be16(0) + "\x0A\x0B" + be16(16) +
                              be16(8) + "ANNO" + be32(0x7FFFFFF0) + std::string(16, 'x');
     return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
+}
+
+std::string slowPng() {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        const std::string typed = type + data;
+        return be32(unsigned(data.size())) + typed +
+               be32(unsigned(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                   unsigned(typed.size()))));
+    };
+    constexpr unsigned kSide = 4096;
+    // Zero bytes enough for every pass of the interlacing, filter bytes included,
+    // packed a slice at a time.
+    const std::string zeros(1 << 16, '\0');
+    std::string packed;
+    z_stream zs{};
+    deflateInit(&zs, Z_BEST_SPEED);
+    char out[1 << 16];
+    int state = Z_OK;
+    for (std::size_t left = 2ull * kSide * (kSide * 8 + 1); state != Z_STREAM_END;) {
+        if (zs.avail_in == 0 && left > 0) {
+            const std::size_t n = std::min(left, zeros.size());
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+            zs.avail_in = unsigned(n);
+            left -= n;
+        }
+        zs.next_out = reinterpret_cast<Bytef*>(out);
+        zs.avail_out = sizeof out;
+        state = deflate(&zs, left == 0 && zs.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH);
+        packed.append(out, sizeof out - zs.avail_out);
+    }
+    deflateEnd(&zs);
+    return std::string("\x89PNG\r\n\x1A\n", 8) +
+           chunk("IHDR", be32(kSide) + be32(kSide) + std::string("\x10\x06\0\0\x01", 5)) +
+           chunk("IDAT", packed) + chunk("IEND", "");
 }

@@ -159,12 +159,19 @@ std::vector<HostileCase> allCases() {
             cases.push_back({std::string(kind.name) + h.name, kind, used});
         }
     // The pictures that broke the library's loaders: the check now refuses the LBM, the
-    // TGA still passes it and crashes the loading child.
+    // TGA still passes it and crashes the loading child. From the long fuzzer runs, a BMP
+    // that makes the loader write past its rows, and an LBM it decodes for seconds: all
+    // eight of them tried before the good picture still start a level well within the
+    // wait, each cut off at the load bound.
     for (const Kind& kind : {kPictures, kOwnPictures}) {
         cases.push_back({std::string(kind.name) + "SmashingTheStack", withExtension(kind, ".lbm"),
                          {"SmashingTheStack", bytes(lbmWithLongColourMap)}});
         cases.push_back({std::string(kind.name) + "CorruptingTheHeap", withExtension(kind, ".tga"),
                          {"CorruptingTheHeap", bytes(tgaRunPastItsRow)}});
+        cases.push_back({std::string(kind.name) + "WritingPastTheRows", withExtension(kind, ".bmp"),
+                         {"WritingPastTheRows", bytes(bmpRunsPastItsRows)}});
+        cases.push_back({std::string(kind.name) + "TakingSeconds", withExtension(kind, ".lbm"),
+                         {"TakingSeconds", bytes(lbmWithNoPlanes)}});
     }
     return cases;
 }

@@ -2,7 +2,10 @@
 // header check, then the library's loader in a child process under a time bound. The
 // loader itself may crash, run on or refuse; this process must never crash, leak or
 // hang, and whatever comes back must be a picture within the limits.
-// At exit it tells how many inputs reached the loader and how each ended.
+// At exit it tells how many inputs reached the loader and how each ended (on stderr, or
+// into a file named after the process in the folder ENCLOSE_LOADER_TALLY names, kept up
+// to date as it runs: under libFuzzer's fork mode a job that a finding kills never
+// reaches its exit).
 #include <allegro.h>
 #include <loadpng.h>
 #include <unistd.h>
@@ -35,14 +38,19 @@ std::string file;
 // bound, for the far faster long runs that count what the loaders do behind the check;
 // there a crash of the loader ends the run as a finding.
 bool inProcess = false;
+std::string tallyFile;
+constexpr long long kTallyEveryInputs = 1024;
 
 void report() {
-    std::fprintf(stderr,
+    std::FILE* out = tallyFile.empty() ? stderr : std::fopen(tallyFile.c_str(), "w");
+    if (!out) return;
+    std::fprintf(out,
                  "loader %s: %lld inputs, %lld passed the check: %lld loaded, %lld refused by "
                  "the loader, %lld crashed it, %lld cut off late, %lld refused after decoding; "
                  "slowest %lld ms\n",
                  PICTURE_EXTENSION, tally.inputs, tally.checked, tally.loaded, tally.refused,
                  tally.crashed, tally.late, tally.other, tally.slowestMs);
+    if (out != stderr) std::fclose(out);
 }
 
 bool writeInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +68,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // As the game: 16-bit colour, pictures converted to it.
     set_color_depth(16);
     inProcess = std::getenv("ENCLOSE_LOADER_IN_PROCESS") != nullptr;
+    if (const char* tallies = std::getenv("ENCLOSE_LOADER_TALLY"))
+        tallyFile = std::string(tallies) + "/" + std::to_string(getpid());
     const char* tmp = std::getenv("TMPDIR");
     file = std::string(tmp && *tmp ? tmp : "/tmp") + "/enclose-loader-fuzz-" +
            std::to_string(getpid()) + "." + PICTURE_EXTENSION;
@@ -71,7 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ++tally.inputs;
+    if (++tally.inputs % kTallyEveryInputs == 0 && !tallyFile.empty()) report();
     if (!pictureFault(file, data, size < kPictureHeaderBytes ? size : kPictureHeaderBytes, size)
              .empty())
         return 0;

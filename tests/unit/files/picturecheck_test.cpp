@@ -8,9 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,41 +49,6 @@ std::string jpeg(unsigned w, unsigned h) {
 std::string lbm(unsigned w, unsigned h) {
     return "FORM" + be32(40) + "ILBM" + "ANNO" + be32(3) + "abc" + '\0' + "BMHD" + be32(20) +
            be16(w) + be16(h) + std::string(16, '\0');
-}
-
-// 4096 by 4096 interlaced 16-bit RGBA of zeros: seconds of decoding from a small file.
-std::string slowPng() {
-    const auto chunk = [](const std::string& type, const std::string& data) {
-        const std::string typed = type + data;
-        return be32(unsigned(data.size())) + typed +
-               be32(unsigned(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                   unsigned(typed.size()))));
-    };
-    constexpr unsigned kSide = 4096;
-    // Zero bytes enough for every pass of the interlacing, filter bytes included,
-    // packed a slice at a time.
-    const std::string zeros(1 << 16, '\0');
-    std::string packed;
-    z_stream zs{};
-    deflateInit(&zs, Z_BEST_SPEED);
-    char out[1 << 16];
-    int state = Z_OK;
-    for (std::size_t left = 2ull * kSide * (kSide * 8 + 1); state != Z_STREAM_END;) {
-        if (zs.avail_in == 0 && left > 0) {
-            const std::size_t n = std::min(left, zeros.size());
-            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-            zs.avail_in = unsigned(n);
-            left -= n;
-        }
-        zs.next_out = reinterpret_cast<Bytef*>(out);
-        zs.avail_out = sizeof out;
-        state = deflate(&zs, left == 0 && zs.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH);
-        packed.append(out, sizeof out - zs.avail_out);
-    }
-    deflateEnd(&zs);
-    return std::string("\x89PNG\r\n\x1A\n", 8) +
-           chunk("IHDR", be32(kSide) + be32(kSide) + std::string("\x10\x06\0\0\x01", 5)) +
-           chunk("IDAT", packed) + chunk("IEND", "");
 }
 
 // The check of bytes as the start of a file of fileBytes bytes.
@@ -224,6 +187,8 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         // The damage may go unseen in the loader's process: the 1 by 1 picture it
         // decoded then comes back, silently, and nothing else is hurt.
         bool mayLoadHarmlessly = false;
+        // Takes the loader seconds: given a bound far below that on any machine.
+        bool slow = false;
     };
     const Case cases[] = {
         {"lying bmp", "big.bmp", [](const std::string& p) { writeFile(p, bmp(20000, 20000)); },
@@ -242,10 +207,22 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
          [](const std::string& p) { writeFile(p, tgaRunPastItsRow()); },
          ": the library's loader crashed on it (Aborted)", true},
         {"png taking seconds", "slow.png", [](const std::string& p) { writeFile(p, slowPng()); },
-         ": took longer than 50 ms to load"},
+         ": took longer than 50 ms to load", false, true},
         {"bmp whose pixels lie 2 GB on", "far.bmp",
          [](const std::string& p) { writeFile(p, bmpPixelsFarOn()); },
          ": has its pixels start past its end"},
+        // Found by the long fuzzer runs.
+        {"bmp whose runs go on past its rows", "runs.bmp",
+         [](const std::string& p) { writeFile(p, bmpRunsPastItsRows()); },
+         ": the library's loader crashed on it (Segmentation fault)"},
+        {"top-down bmp, a negative size to the loader", "topdown.bmp",
+         [](const std::string& p) { writeFile(p, bmpTopDown()); }, ""},
+        {"tga whose colour map has entries of no bits", "nobits.tga",
+         [](const std::string& p) { writeFile(p, tgaColourMapOfNoBits()); },
+         ": the library's loader crashed on it (Aborted)"},
+        {"lbm of no bit planes taking seconds", "noplanes.lbm",
+         [](const std::string& p) { writeFile(p, lbmWithNoPlanes()); },
+         ": took longer than 50 ms to load", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,9 +232,9 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         c.make(path);
         const int status = runChild(dir / "err.txt", [&] {
             alarm(10);
-            // The slow picture gets a bound far below what it takes on any machine; the
-            // others the game's own, so that a loaded machine cannot make them late.
-            if (std::string(c.file) == "slow.png")
+            // The others get the game's own bound, so that a loaded machine cannot make
+            // them late.
+            if (c.slow)
                 setPictureLoader([](const char* file, std::string* why) {
                     return loadPictureApartWithin(file, why, std::chrono::milliseconds(50));
                 });

@@ -1,5 +1,6 @@
 // The score file under damage, refusal and sudden death: what lies there is never
 // lost, and the file is always the old whole table or the new one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -424,4 +427,63 @@ TEST(ScoreFile, FolderTakingNoNewFileGetsTheTableWrittenInPlace) {
         EXPECT_EQ(firstDifference(fileText(s.path), tableBytes(lowestFirst(both))), "");
         EXPECT_EQ(listFolder(s.dir), std::vector<std::string>{"score.kvd"});
     }
+}
+
+// A file that can be neither replaced nor opened in place: the line names both causes,
+// the one that sent the save in place first. A read lease held here makes the player's
+// open without blocking fail at once, as a backup or indexing tool holding the file would.
+TEST(ScoreFile, TableNeitherReplacedNorOpenedNamesBothCauses) {
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        std::function<std::string(const Scratch&)> firstCause;
+    };
+    const Case cases[] = {
+        {"folder of root's", 0755,
+         [](const Scratch& s) {
+             return "cannot create a new file in " + s.dir + ": " + std::strerror(EACCES);
+         }},
+        {"sticky folder", 01777,
+         [](const Scratch& s) {
+             return "cannot replace " + s.path + " with a new file: " + std::strerror(EPERM);
+         }},
+    };
+    // The lease's break is signalled to its holder, this process.
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGIO, &ignore, &before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        chmod(s.dir.c_str(), c.folderMode);
+        const std::string original = tableBytes(customEntries());
+        writeFile(s.path, original);
+        chmod(s.path.c_str(), 0666);
+        const int held = open(s.path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        if (fcntl(held, F_SETLEASE, F_RDLCK) != 0) {
+            close(held);
+            sigaction(SIGIO, &before, nullptr);
+            GTEST_SKIP() << "no leases here: " << std::strerror(errno);
+        }
+        const int status = runChild(s.err, [&] {
+            if (!dropPrivileges()) return 77;
+            Highscore table(s.path.c_str());
+            table.addScore("New", 999999);
+            table.addScore("Newer", 999998);
+            return 0;
+        });
+        close(held);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+            sigaction(SIGIO, &before, nullptr);
+            GTEST_SKIP() << "cannot drop privileges";
+        }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(fileText(s.err), "enclose: Could not save the high scores to " + s.path + ": " +
+                                       c.firstCause(s) + "; nor open it in place: " +
+                                       std::strerror(EWOULDBLOCK) + "\n");
+        EXPECT_EQ(firstDifference(fileText(s.path), original), "");
+        EXPECT_EQ(listFolder(s.dir), std::vector<std::string>{"score.kvd"});
+    }
+    sigaction(SIGIO, &before, nullptr);
 }
