@@ -279,9 +279,9 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
         failed = "cannot write " + temp;
         err = errno;
     }
-    // Checked last, after the slow part: a copy that gave up waiting for the lock
-    // may have saved meanwhile, and its table is merged before this one goes in.
-    if (failed.empty() && changedSinceRead()) {
+    // What is kept aside must be what was read: a copy that gave up waiting for the
+    // lock may have saved meanwhile, and its table is merged before this one goes in.
+    if (failed.empty() && mustKeep && changedSinceRead()) {
         unlink(temp.c_str());
         return false;
     }
@@ -289,14 +289,19 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
         failed = "cannot move the unreadable " + to + " aside";
         err = errno;
     }
-    if (failed.empty() && rename(temp.c_str(), to.c_str()) != 0) {
+    const Placed placed = failed.empty() ? putInPlace(temp, to, plainTarget) : Placed::Failed;
+    if (placed == Placed::AnotherTableThere) {
+        unlink(temp.c_str());
+        return false;
+    }
+    if (failed.empty() && placed == Placed::Failed) {
         // A sticky folder keeps another owner's file from being replaced, not written.
         if ((errno == EPERM || errno == EACCES) && plainTarget && writable(to, st)) {
             const int err = errno;
             const std::string why =
                 "cannot replace " + shortPath(to) + " with a new file: " + std::strerror(err);
             unlink(temp.c_str());
-            return writeInPlace(to, bytes, why);
+            return !changedSinceRead() && writeInPlace(to, bytes, why);
         }
         failed = "cannot rename " + temp;
         err = errno;
@@ -308,6 +313,36 @@ bool ScoreFile::replace(const std::string& to, const unsigned char* bytes) {
     }
     syncFolderOf(to);
     return true;
+}
+
+ScoreFile::Placed ScoreFile::putInPlace(const std::string& temp, const std::string& to,
+                                        bool fileThere) {
+    // The table there and the new one swap places in one step, and the one that comes
+    // out must be the one last read: a copy that gave up waiting for the lock may have
+    // saved in between, however late in this save, and its table is swapped back.
+    if (fileThere) {
+        if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+            if (snapshot(temp) == lastSeen) {
+                unlink(temp.c_str());  // the old table
+                return Placed::Done;
+            }
+            renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+            changed = true;
+            return Placed::AnotherTableThere;
+        }
+    } else {
+        // None was there when read: one made since is another copy's.
+        if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return Placed::Done;
+        if (errno == EEXIST) {
+            changed = true;
+            return Placed::AnotherTableThere;
+        }
+    }
+    // A file system that cannot swap or refuse to replace: checked, then replaced.
+    if (errno != EINVAL && errno != ENOSYS) return Placed::Failed;
+    if (changedSinceRead()) return Placed::AnotherTableThere;
+    return rename(temp.c_str(), to.c_str()) == 0 ? Placed::Done : Placed::Failed;
 }
 
 bool ScoreFile::changedSinceRead() {

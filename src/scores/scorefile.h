@@ -71,6 +71,11 @@ public:
 private:
     std::string target() const;
     bool replace(const std::string& to, const unsigned char* bytes);
+    enum class Placed { Done, AnotherTableThere, Failed };
+    // Puts the written temp in to's place (fileThere: a plain file is there to
+    // replace), unless what is there is no longer what was last read. Failed leaves
+    // the reason in errno.
+    Placed putInPlace(const std::string& temp, const std::string& to, bool fileThere);
     // whyNotReplaced: why the file could not be replaced, said first if this fails too.
     bool writeInPlace(const std::string& to, const unsigned char* bytes,
                       const std::string& whyNotReplaced);

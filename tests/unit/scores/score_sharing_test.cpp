@@ -165,29 +165,34 @@ TEST(ScoreSharing, CopiesSavingInEitherOrderKeepEveryEntryThatRanks) {
 }
 
 // A copy that gave up waiting for the lock saves while another is between its read
-// and its write: that write is called off, and the other table kept, to be merged.
+// and its write, with a table there or none yet: that write is called off, and the
+// other table kept, to be merged.
 TEST(ScoreSharing, AWriteAfterAnotherCopySavedSinceTheReadIsCalledOff) {
-    TempFolder dir;
-    const std::string path = dir / "score.kvd";
-    { Highscore made(path.c_str()); }
-    ScoreRecord mine[ScoreFile::kFileRecords];
-    ScoreFile slow(path);
-    ASSERT_TRUE(slow.read(mine));
-    {
-        Highscore quick(path.c_str());
-        quick.addScore("Quick", 300000);
-    }
-    const std::string saved = fileText(path);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(slow.write(mine));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(slow.changedMeanwhile());
-    EXPECT_EQ(fileText(path), saved);
-    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"score.kvd"});
+    for (const bool tableFirst : {true, false}) {
+        SCOPED_TRACE(tableFirst ? "a table there" : "no table yet");
+        TempFolder dir;
+        const std::string path = dir / "score.kvd";
+        if (tableFirst) Highscore made(path.c_str());
+        ScoreRecord mine[ScoreFile::kFileRecords] = {};
+        ScoreFile slow(path);
+        EXPECT_EQ(slow.read(mine), tableFirst);
+        {
+            Highscore quick(path.c_str());
+            quick.addScore("Quick", 300000);
+        }
+        const std::string saved = fileText(path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(slow.write(mine));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(slow.changedMeanwhile());
+        EXPECT_EQ(fileText(path), saved);
+        EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"score.kvd"});
 
-    ASSERT_TRUE(slow.read(mine));
-    EXPECT_TRUE(slow.write(mine));
-    EXPECT_FALSE(slow.changedMeanwhile());
+        ASSERT_TRUE(slow.read(mine));
+        EXPECT_TRUE(slow.write(mine));
+        EXPECT_FALSE(slow.changedMeanwhile());
+        EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"score.kvd"});
+    }
 }
 
 namespace {
