@@ -89,10 +89,11 @@ void sendWindowRect(int x1, int y1, int x2, int y2, const PointerMark& p) {
     y2 = std::min(screen->h, toBlockEdge(y2, layout.originY, k, true));
     const int w = x2 - x1;
     if (w <= 0 || y2 <= y1) return;
-    const int rows = std::max(k, kStripPixels / w / k * k);
-    if (!strip || strip->getWidth() < w || strip->getHeight() < rows)
-        strip = std::make_unique<Bitmap>(std::max(w, strip ? strip->getWidth() : 0),
-                                         std::max(rows, strip ? strip->getHeight() : 0));
+    // As wide as the window, so that any rectangle fits across it; as many whole blocks
+    // high as kStripPixels allow.
+    const int rows = std::max(k, kStripPixels / screen->w / k * k);
+    if (!strip || strip->getWidth() != screen->w || strip->getHeight() != rows)
+        strip = std::make_unique<Bitmap>(screen->w, rows);
     BITMAP* s = strip->getBitmap();
     BITMAP* f = frame->getBitmap();
     for (int top = y1; top < y2;) {
