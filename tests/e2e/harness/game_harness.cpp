@@ -83,9 +83,8 @@ std::string asoundrc(GameOptions::Audio audio, const std::string& recording) {
     return "pcm.!default { type hw card 31 device 0 }\nctl.!default { type hw card 31 }\n";
 }
 
-// Every thread of pid and of its children (the game runs under faketime's process
-// when the clock is faked): name, state and the kernel function it sleeps in, to tell a
-// start-up that hangs from one that is only slow.
+// Every thread of pid and of its children: name, state and the kernel function it
+// sleeps in, to tell a start-up that hangs from one that is only slow.
 std::string threadReport(pid_t pid) {
     std::string report;
     const std::string proc = "/proc/" + std::to_string(pid);
@@ -154,15 +153,20 @@ bool GameHarness::start(std::string* error) {
     if (options_.runAs)
         spawn.argv = {"setpriv", "--reuid=" + std::to_string(options_.runAs->first),
                       "--regid=" + std::to_string(options_.runAs->second), "--clear-groups"};
-    // "@" starts the clock at that moment instead of freezing it, so the game's timers
-    // run; -m is the build of the library for threaded programs.
-    if (!options_.startTime.empty())
-        spawn.argv.insert(spawn.argv.end(), {"faketime", "-m", "-f", "@" + options_.startTime});
     spawn.argv.push_back(options_.binary.empty() ? ENCLOSE_GAME_BINARY : options_.binary);
     spawn.argv.insert(spawn.argv.end(), options_.args.begin(), options_.args.end());
     spawn.workDir = workDir_;
     spawn.env = gameEnvironment(display, homeDir(), options_.environment, options_.configHome,
                                 options_.idleSeconds);
+    // The faked clock is preloaded into the game itself rather than through the faketime
+    // program: that one names a semaphore after its own process number and leaves it
+    // behind when stopped, so a later one given the same number failed to start. "@"
+    // starts the clock at that moment and lets it run, so the game's timers run; the
+    // threaded build of the library, for the game's threads.
+    if (!options_.startTime.empty()) {
+        spawn.env.push_back("LD_PRELOAD=" ENCLOSE_FAKETIME_LIBRARY);
+        spawn.env.push_back("FAKETIME=@" + options_.startTime);
+    }
     spawn.stdoutPath = root_ + "/stdout.txt";
     spawn.stderrPath = root_ + "/stderr.txt";
     return game_.start(spawn, error);
@@ -251,9 +255,9 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
     if (found) {
         x_->focus(window_);
     } else {
-        std::fprintf(stderr, "no game window after %lld ms; the game: %s\n%s",
+        std::fprintf(stderr, "no game window after %lld ms; the game: %s\n%s--- its stderr:\n%s",
                      static_cast<long long>(timeout.count()), game_.poll().describe().c_str(),
-                     threadReport(game_.pid()).c_str());
+                     threadReport(game_.pid()).c_str(), stderrText().c_str());
     }
     return found;
 }

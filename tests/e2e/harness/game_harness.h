@@ -29,7 +29,7 @@ struct GameOptions {
     // Called with the working folder after the files above, before the game starts,
     // for what bytes cannot make (pipes, links, folders); false fails the start.
     std::function<bool(const std::string& workDir)> prepare;
-    // When set ("2026-01-01 00:00:00"), the game runs under faketime with its clock
+    // When set ("2026-01-01 00:00:00"), the game runs with libfaketime, its clock
     // starting at that moment and running on: it seeds its random numbers from the
     // clock, so the same start gives the same balls and pictures.
     std::string startTime;
