@@ -214,7 +214,7 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
         // Found by the long fuzzer runs.
         {"bmp whose runs go on past its rows", "runs.bmp",
          [](const std::string& p) { writeFile(p, bmpRunsPastItsRows()); },
-         ": the library's loader crashed on it (Segmentation fault)"},
+         ": the library's loader crashed on it ("},
         {"top-down bmp, a negative size to the loader", "topdown.bmp",
          [](const std::string& p) { writeFile(p, bmpTopDown()); }, ""},
         {"tga whose colour map has entries of no bits", "nobits.tga",
@@ -253,7 +253,16 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
             continue;
         }
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(fileText(out), "Could not load " + path + c.line + "\n");
+        const std::string said = fileText(out);
+        const std::string expected = "Could not load " + path + c.line;
+        if (std::string(c.line).back() == '(') {
+            // Memory the loader wrote past ends the child by a fault or by the
+            // allocator's abort, whichever meets it first.
+            EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+            EXPECT_EQ(said.substr(said.size() - 2), ")\n") << said;
+        } else {
+            EXPECT_EQ(said, expected + "\n");
+        }
         EXPECT_EQ(fileText(dir / "err.txt"), "") << "the loader's last words reach no one";
     }
 }
