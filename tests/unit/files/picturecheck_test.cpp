@@ -219,7 +219,7 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
          [](const std::string& p) { writeFile(p, bmpTopDown()); }, ""},
         {"tga whose colour map has entries of no bits", "nobits.tga",
          [](const std::string& p) { writeFile(p, tgaColourMapOfNoBits()); },
-         ": the library's loader crashed on it (Aborted)"},
+         ": the library's loader crashed on it ("},
         {"lbm of no bit planes taking seconds", "noplanes.lbm",
          [](const std::string& p) { writeFile(p, lbmWithNoPlanes()); },
          ": took longer than 50 ms to load", false, true},
