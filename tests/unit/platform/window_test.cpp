@@ -175,6 +175,21 @@ TEST(Presenter, ASwitchOfScreensKeepsTheFrameAndTheSurface) {
     destroy_bitmap(windowAgain);
 }
 
+// The library's pointer globals a test sets, put back as they were when it ends.
+struct PointerGlobals {
+    BITMAP* const sprite = mouse_sprite;
+    const int on = _mouse_on, x = mouse_x, y = mouse_y;
+    const int focusX = mouse_x_focus, focusY = mouse_y_focus;
+    ~PointerGlobals() {
+        mouse_sprite = sprite;
+        _mouse_on = on;
+        mouse_x = x;
+        mouse_y = y;
+        mouse_x_focus = focusX;
+        mouse_y_focus = focusY;
+    }
+};
+
 // At scale 1 the game draws the pointer where the library drew its own: the picture's
 // focus pixel on the system pointer, masked; a move puts back what it covered.
 TEST(Presenter, ThePointerIsDrawnOverTheFrameAndTakenAwayWhenItMoves) {
@@ -184,9 +199,7 @@ TEST(Presenter, ThePointerIsDrawnOverTheFrameAndTakenAwayWhenItMoves) {
     clear_to_color(arrow, kArrow);
     putpixel(arrow, 0, 0, kMask);  // see-through corner
     screen = window;
-    BITMAP* const oldSprite = mouse_sprite;
-    const int oldOn = _mouse_on, oldX = mouse_x, oldY = mouse_y;
-    const int oldFocusX = mouse_x_focus, oldFocusY = mouse_y_focus;
+    const PointerGlobals kept;
     mouse_sprite = arrow;
     mouse_x_focus = 1;
     mouse_y_focus = 1;
@@ -213,12 +226,6 @@ TEST(Presenter, ThePointerIsDrawnOverTheFrameAndTakenAwayWhenItMoves) {
     EXPECT_EQ(getpixel(window, 301, 50), kBackground) << "hidden";
 
     endPresentation();
-    mouse_sprite = oldSprite;
-    _mouse_on = oldOn;
-    mouse_x = oldX;
-    mouse_y = oldY;
-    mouse_x_focus = oldFocusX;
-    mouse_y_focus = oldFocusY;
     screen = nullptr;
     destroy_bitmap(window);
     destroy_bitmap(arrow);
@@ -241,9 +248,7 @@ TEST(Presenter, ThePointerAcrossTheFramesEdgeLeavesNoTraceAtAnyLayout) {
     };
     BITMAP* arrow = create_bitmap_ex(16, 5, 4);
     clear_to_color(arrow, kArrow);
-    BITMAP* const oldSprite = mouse_sprite;
-    const int oldOn = _mouse_on, oldX = mouse_x, oldY = mouse_y;
-    const int oldFocusX = mouse_x_focus, oldFocusY = mouse_y_focus;
+    const PointerGlobals kept;
     mouse_sprite = arrow;
     mouse_x_focus = 0;
     mouse_y_focus = 0;
@@ -292,12 +297,6 @@ TEST(Presenter, ThePointerAcrossTheFramesEdgeLeavesNoTraceAtAnyLayout) {
         endPresentation();
         destroy_bitmap(window);
     }
-    mouse_sprite = oldSprite;
-    _mouse_on = oldOn;
-    mouse_x = oldX;
-    mouse_y = oldY;
-    mouse_x_focus = oldFocusX;
-    mouse_y_focus = oldFocusY;
     screen = nullptr;
     destroy_bitmap(arrow);
 }
