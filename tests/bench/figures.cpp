@@ -45,7 +45,9 @@ Pacing pacingOf(const std::vector<double>& drawnAtMs) {
     return p;
 }
 
-ThreadSwitches threadSwitches(pid_t pid) {
+ThreadSwitches threadSwitches(pid_t pid, Switch kind) {
+    const std::string wanted =
+        kind == Switch::Slept ? "voluntary_ctxt_switches:" : "nonvoluntary_ctxt_switches:";
     ThreadSwitches threads;
     std::error_code ec;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
@@ -56,10 +58,8 @@ ThreadSwitches threadSwitches(pid_t pid) {
             std::istringstream fields(line);
             std::string key;
             fields >> key;
-            if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
-                long long n = 0;
-                fields >> n;
-                switches += n;
+            if (key == wanted) {
+                fields >> switches;
                 counted = true;
             }
         }
@@ -68,8 +68,8 @@ ThreadSwitches threadSwitches(pid_t pid) {
     return threads;
 }
 
-std::map<std::string, double> wakeupsPerSecond(const ThreadSwitches& before,
-                                               const ThreadSwitches& after, double spanSeconds) {
+std::map<std::string, double> switchesPerSecond(const ThreadSwitches& before,
+                                                const ThreadSwitches& after, double spanSeconds) {
     std::map<std::string, double> rates;
     double all = 0;
     int order = 0;

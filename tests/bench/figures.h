@@ -26,12 +26,15 @@ struct Pacing {
 };
 Pacing pacingOf(const std::vector<double>& drawnAtMs);
 
-// Context switches, voluntary and not, of each thread of a process, from /proc: how often
-// each woke. Keyed by thread id; threads gone meanwhile are missing.
+// Context switches of each thread of a process, from /proc, of one kind: Slept, a thread
+// that went to sleep and was woken (a wake-up); Preempted, a running thread that another
+// took the core from (as the X server does when a flush wakes it on the same core).
+// Keyed by thread id; threads gone meanwhile are missing.
+enum class Switch { Slept, Preempted };
 using ThreadSwitches = std::map<pid_t, long long>;
-ThreadSwitches threadSwitches(pid_t pid);
-// Wake-ups per second of each thread between two readings span seconds apart, labelled
+ThreadSwitches threadSwitches(pid_t pid, Switch kind);
+// Switches per second of each thread between two readings span seconds apart, labelled
 // "thread N" in the order the threads were made (0 the main one), and of the whole
 // process as "all".
-std::map<std::string, double> wakeupsPerSecond(const ThreadSwitches& before,
-                                               const ThreadSwitches& after, double spanSeconds);
+std::map<std::string, double> switchesPerSecond(const ThreadSwitches& before,
+                                                const ThreadSwitches& after, double spanSeconds);

@@ -52,11 +52,11 @@ TEST(Pacing, FewerThanTwoUpdatesHaveNoGaps) {
     }
 }
 
-TEST(Wakeups, RatesPerThreadInTheOrderTheyWereMade) {
+TEST(Switches, RatesPerThreadInTheOrderTheyWereMade) {
     // Thread 12 was born between the readings, 11 died.
     const ThreadSwitches before{{10, 100}, {11, 50}, {13, 7}};
     const ThreadSwitches after{{10, 300}, {12, 40}, {13, 27}};
-    const auto rates = wakeupsPerSecond(before, after, 2.0);
+    const auto rates = switchesPerSecond(before, after, 2.0);
     EXPECT_DOUBLE_EQ(rates.at("thread 0"), 100);
     EXPECT_DOUBLE_EQ(rates.at("thread 1"), 20);
     EXPECT_DOUBLE_EQ(rates.at("thread 2"), 10);
@@ -64,12 +64,15 @@ TEST(Wakeups, RatesPerThreadInTheOrderTheyWereMade) {
     EXPECT_EQ(rates.size(), 4u);
 }
 
-TEST(Wakeups, ReadsEveryThreadOfThisProcess) {
-    usleep(1000);  // a switch for sure
-    const ThreadSwitches threads = threadSwitches(getpid());
-    ASSERT_EQ(threads.count(getpid()), 1u) << "the main thread's id is the process's";
-    EXPECT_GT(threads.at(getpid()), 0);
-    EXPECT_TRUE(threadSwitches(-1).empty());
+TEST(Switches, ReadsEveryThreadOfThisProcessByKind) {
+    const ThreadSwitches sleptBefore = threadSwitches(getpid(), Switch::Slept);
+    const ThreadSwitches preemptedBefore = threadSwitches(getpid(), Switch::Preempted);
+    usleep(1000);  // a sleep and a wake-up for sure
+    const ThreadSwitches slept = threadSwitches(getpid(), Switch::Slept);
+    ASSERT_EQ(slept.count(getpid()), 1u) << "the main thread's id is the process's";
+    EXPECT_GT(slept.at(getpid()), sleptBefore.at(getpid()));
+    EXPECT_EQ(preemptedBefore.count(getpid()), 1u);
+    EXPECT_TRUE(threadSwitches(-1, Switch::Slept).empty());
 }
 
 }  // namespace

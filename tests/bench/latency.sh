@@ -7,27 +7,30 @@
 #     the pointer lights New Game; at scales 1 and 2; and a key on the floor program,
 #     which repaints as soon as its key callback wakes it, without and with a flush
 #   - the gaps between window updates over a level, beside the presenting floor's
-#   - each thread's wake-ups a second: the idle menu beside the sleeping floor, the level
-#     beside the presenting floor
+#   - each thread's wake-ups and preemptions a second: the idle menu beside the sleeping
+#     floor, the level beside the presenting floor
 #   - ms from starting to the first frame (the menu's), beside the floor filling a
 #     window of the same size, at scales 1 to 3
 # Every figure is printed with its min, median and max over the runs, and the load.
 #
-#   tests/bench/latency.sh [--smoke] [--before GAME] [runs] [samples] [seconds] [window_bench] [game] [floor]
+#   tests/bench/latency.sh [--smoke] [--before GAME] [--pacing-scales "1 2 3 4"] [runs] [samples] [seconds] [window_bench] [game] [floor]
 #
 # Defaults: 5 runs of 50 samples a case and 60 s of level, the binaries under build/.
 # --before GAME: an earlier build of the game, measured in every run beside this one
 # (each run takes both in turn), its figures in a column of their own.
+# --pacing-scales LIST: the scales of the pacing and switch measures (1 and 2 by default).
 # --smoke: one run at scale 1 of 2 samples and 2 s, to show that it works; its figures
 # mean nothing. A measure that fails is told on stderr and makes the exit status 1. Run from the repository's root (the game reads its data there).
 set -euo pipefail
 
 smoke=false
 before=""
+pacing_scales=(1 2)
 while [[ ${1:-} == --* ]]; do
     case $1 in
         --smoke) smoke=true; shift ;;
         --before) before=$(realpath "$2"); shift 2 ;;
+        --pacing-scales) read -ra pacing_scales <<<"$2"; shift 2 ;;
         *) echo "latency.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -38,7 +41,7 @@ idle=10
 scales=(1 2)
 startup_scales=(1 2 3)
 starts=5
-$smoke && { runs=1; samples=2; span=2; idle=1; scales=(1); startup_scales=(1); starts=1; }
+$smoke && { runs=1; samples=2; span=2; idle=1; scales=(1); pacing_scales=(1); startup_scales=(1); starts=1; }
 bench=${4:-$PWD/build/tests/bench/window_bench}
 game=${5:-$PWD/build/enclose}
 floor=${6:-$PWD/build/tests/bench/floor}
@@ -81,7 +84,7 @@ for run in $(seq "$runs"); do
         for k in "${scales[@]}"; do
             for c in "${cases[@]}"; do measure latency "$c" "$k" "$samples" "$binary"; done
         done
-        for k in "${scales[@]}"; do measure pacing "$k" "$span" "$idle" "$binary" "$floor"; done
+        for k in "${pacing_scales[@]}"; do measure pacing "$k" "$span" "$idle" "$binary" "$floor"; done
         for k in "${startup_scales[@]}"; do measure startup "$k" "$starts" "$binary" "$floor"; done
     done
     label=floor
@@ -164,7 +167,7 @@ done
 echo
 echo "pacing over $span s, ms (min median max over the runs)"
 printf '%-18s %-7s %-3s %-18s %-18s %-18s %s\n' window game k updates "mean gap" "sd of gaps" "gaps over 60 ms"
-for k in "${scales[@]}"; do
+for k in "${pacing_scales[@]}"; do
     for l in "${labels[@]}"; do
         for who in level floor-presenting; do
             printf '%-18s %-7s %-3s' "$who" "$l" "$k"
@@ -176,27 +179,39 @@ for k in "${scales[@]}"; do
     done
 done
 
-echo
-echo "wake-ups a second, whole process (min median max over the runs), and each thread's median"
-for k in "${scales[@]}"; do
-    for l in "${labels[@]}"; do
-        for who in menu floor-sleeping level floor-presenting; do
-            threads=$(lines wakeups "who=$who" "k=$k" "game=$l" | grep -o 'thread[0-9]*=' | sort -uV | tr -d = || true)
-            each=""
-            for t in $threads; do each+=" $t $(lines wakeups "who=$who" "k=$k" "game=$l" | field "$t" | median)"; done
-            printf '%-18s %-7s k=%s  all %-18s %s\n' "$who" "$l" "$k" \
-                "$(lines wakeups "who=$who" "k=$k" "game=$l" | field all | summary)" "$each"
-        done
-        # The ratio of each run's game to the floor beside it.
-        for pair in menu:floor-sleeping level:floor-presenting; do
-            game_all=$(lines wakeups "who=${pair%%:*}" "k=$k" "game=$l" | field all)
-            floor_all=$(lines wakeups "who=${pair##*:}" "k=$k" "game=$l" | field all)
-            printf '%-18s %-7s k=%s  %s\n' "${pair%%:*}/${pair##*:}" "$l" "$k" \
-                "$(paste <(echo "$game_all") <(echo "$floor_all") |
-                    awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
+# Switches a second of kind $1 ("wakeups": sleeps ended; "preemptions": a core taken
+# from a running thread), whole process and each thread, and the game over the floor.
+switches() {
+    local kind=$1 k l who pair threads each t game_all floor_all
+    for k in "${pacing_scales[@]}"; do
+        for l in "${labels[@]}"; do
+            for who in menu floor-sleeping level floor-presenting; do
+                threads=$(lines "$kind" "who=$who" "k=$k" "game=$l" | grep -o 'thread[0-9]*=' | sort -uV | tr -d = || true)
+                each=""
+                for t in $threads; do each+=" $t $(lines "$kind" "who=$who" "k=$k" "game=$l" | field "$t" | median)"; done
+                printf '%-18s %-7s k=%s  all %-18s %s\n' "$who" "$l" "$k" \
+                    "$(lines "$kind" "who=$who" "k=$k" "game=$l" | field all | summary)" "$each"
+            done
+            # The ratio of each run's game to the floor beside it.
+            for pair in menu:floor-sleeping level:floor-presenting; do
+                game_all=$(lines "$kind" "who=${pair%%:*}" "k=$k" "game=$l" | field all)
+                floor_all=$(lines "$kind" "who=${pair##*:}" "k=$k" "game=$l" | field all)
+                printf '%-18s %-7s k=%s  %s\n' "${pair%%:*}/${pair##*:}" "$l" "$k" \
+                    "$(paste <(echo "$game_all") <(echo "$floor_all") |
+                        awk '$1 != "" && $2 > 0 { printf "%.3f\n", $1 / $2 }' | summary 3)"
+            done
         done
     done
-done
+}
+echo
+echo "wake-ups a second (a thread slept and was woken), whole process (min median max over the runs), and each thread's median"
+switches wakeups
+echo
+echo "preemptions a second (a running thread lost its core, as to the X server woken by a flush), the same way"
+switches preemptions
+echo
+echo "context switches of both kinds a second, the same way"
+switches switches
 echo
 echo "start-up to the first frame, ms (min median max over the runs' medians), and the game's over the floor's"
 for k in "${startup_scales[@]}"; do

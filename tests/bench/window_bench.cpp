@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "bench_stage.h"
 #include "figures.h"
@@ -79,15 +80,37 @@ int latency(const std::string& name, int scale, int samples, const std::string& 
     return 0;
 }
 
-void printWakeups(const char* who, int scale, double seconds, const ThreadSwitches& before,
-                  const ThreadSwitches& after) {
-    std::printf("wakeups who=%s k=%d", who, scale);
-    for (const auto& [thread, rate] : wakeupsPerSecond(before, after, seconds)) {
-        std::string key = thread;
-        if (key.rfind("thread ", 0) == 0) key.erase(6, 1);
-        std::printf(" %s=%.1f", key.c_str(), rate);
+// Both kinds of switch of every thread of a process, read at one moment.
+struct SwitchReading {
+    explicit SwitchReading(pid_t pid)
+        : slept(threadSwitches(pid, Switch::Slept)), preempted(threadSwitches(pid, Switch::Preempted)) {}
+    ThreadSwitches slept, preempted;
+};
+
+// Both kinds added, thread by thread.
+ThreadSwitches bothKinds(const SwitchReading& r) {
+    ThreadSwitches sum = r.slept;
+    for (const auto& [tid, n] : r.preempted) sum[tid] += n;
+    return sum;
+}
+
+// A "wakeups" line (sleeps ended), a "preemptions" line and a "switches" line (both),
+// per second, of each thread.
+void printSwitches(const char* who, int scale, double seconds, const SwitchReading& before,
+                   const SwitchReading& after) {
+    const ThreadSwitches bothBefore = bothKinds(before), bothAfter = bothKinds(after);
+    for (const auto& [measure, was, now] :
+         {std::tuple{"wakeups", &before.slept, &after.slept},
+          std::tuple{"preemptions", &before.preempted, &after.preempted},
+          std::tuple{"switches", &bothBefore, &bothAfter}}) {
+        std::printf("%s who=%s k=%d", measure, who, scale);
+        for (const auto& [thread, rate] : switchesPerSecond(*was, *now, seconds)) {
+            std::string key = thread;
+            if (key.rfind("thread ", 0) == 0) key.erase(6, 1);
+            std::printf(" %s=%.1f", key.c_str(), rate);
+        }
+        std::printf("\n");
     }
-    std::printf("\n");
 }
 
 void printPacing(const char* who, int scale, const std::vector<double>& drawnAtMs) {
@@ -121,19 +144,19 @@ int pacing(int scale, int seconds, int idleSeconds, const std::string& gameBinar
     x.moveAside();
 
     rest(kSettleMs);
-    ThreadSwitches menuBefore = threadSwitches(game.pid());
-    ThreadSwitches sleepingBefore = threadSwitches(sleeping.pid());
+    const SwitchReading menuBefore(game.pid());
+    const SwitchReading sleepingBefore(sleeping.pid());
     rest(milliseconds(idleSeconds * 1000));
-    printWakeups("menu", scale, idleSeconds, menuBefore, threadSwitches(game.pid()));
-    printWakeups("floor-sleeping", scale, idleSeconds, sleepingBefore, threadSwitches(sleeping.pid()));
+    printSwitches("menu", scale, idleSeconds, menuBefore, SwitchReading(game.pid()));
+    printSwitches("floor-sleeping", scale, idleSeconds, sleepingBefore, SwitchReading(sleeping.pid()));
 
     if (!game.startLevel()) return fail("no level starts at scale " + std::to_string(scale));
     x.moveAside();
     rest(kSettleMs);
     if (!x.watch({game.window(), presentingWindow})) return fail("cannot watch the windows");
     std::vector<double> levelDrawn, floorDrawn;
-    const ThreadSwitches levelBefore = threadSwitches(game.pid());
-    const ThreadSwitches presentingBefore = threadSwitches(presenting.pid());
+    const SwitchReading levelBefore(game.pid());
+    const SwitchReading presentingBefore(presenting.pid());
     const auto start = BenchClock::now();
     const auto end = start + milliseconds(seconds * 1000);
     Window where = 0;
@@ -143,8 +166,8 @@ int pacing(int scale, int seconds, int idleSeconds, const std::string& gameBinar
     if (stopAsked()) return fail("");
     printPacing("level", scale, levelDrawn);
     printPacing("floor-presenting", scale, floorDrawn);
-    printWakeups("level", scale, seconds, levelBefore, threadSwitches(game.pid()));
-    printWakeups("floor-presenting", scale, seconds, presentingBefore, threadSwitches(presenting.pid()));
+    printSwitches("level", scale, seconds, levelBefore, SwitchReading(game.pid()));
+    printSwitches("floor-presenting", scale, seconds, presentingBefore, SwitchReading(presenting.pid()));
     return game.running() ? 0 : fail("the game ended during the level");
 }
 // ms from launching argv to the first time area of its width by height window shows
