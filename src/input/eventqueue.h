@@ -8,8 +8,8 @@
 // Input events in the order they happened, from the library's input callbacks (no
 // locks, no allocation; one writer at a time: the library's input thread, or the main
 // thread while it holds the library's display lock) to the main thread, their one
-// reader. Press points stay in window pixels here; the reader turns them into frame
-// pixels, as the frame's place in the window may change meanwhile.
+// reader. Press points are queued as the writer gives them (frame pixels, from the
+// input hooks).
 class InputQueue {
 public:
     static constexpr unsigned kCapacity = 64;

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <utility>
 
 #include "input/eventqueue.h"
 #include "input/keymap.h"
@@ -17,6 +18,11 @@ InputQueue queue;
 std::atomic<bool> close_asked{false};
 std::atomic<int> toggles{0};
 std::atomic<bool> f11_down{false};
+// Presses of M since the main thread last looked, and how many TypingKeys live.
+std::atomic<int> sound_switches{0};
+std::atomic<int> typing{0};
+// What M does; main thread only.
+std::function<void()> switch_sound;
 // Focus losses written before this place were dropped; main thread only.
 unsigned focus_losses_from = 0;
 bool close_told = false;
@@ -34,9 +40,13 @@ void keyChanged(int scancode) {
 }
 
 // Every key press with its character, as the library would buffer it: queued here
-// instead, so that nothing reads the library's key buffer.
+// instead, so that nothing reads the library's key buffer. The keys that mean the same
+// on every screen stop here: F11 (above), and M unless a screen takes typed keys.
 int keyTyped(int character, int* scancode) {
-    if (!isFullScreenKey(*scancode)) queue.push(InputEvent::key(*scancode, character));
+    if (isMuteKey(*scancode) && typing.load() == 0)
+        sound_switches.fetch_add(1, std::memory_order_relaxed);
+    else if (!isFullScreenKey(*scancode))
+        queue.push(InputEvent::key(*scancode, character));
     wakeWaiters();
     *scancode = 0;
     return 0;
@@ -46,8 +56,14 @@ void pointerChanged(int flags) {
     int wentDown = 0;
     if (flags & MOUSE_FLAG_LEFT_DOWN) wentDown |= InputQueue::kLeftBit;
     if (flags & MOUSE_FLAG_RIGHT_DOWN) wentDown |= InputQueue::kRightBit;
-    // The library sets mouse_b and the position before it calls us.
-    if (wentDown) queue.record(wentDown, mouse_b, mouse_x, mouse_y);
+    // The library sets mouse_b and the position before it calls us. The point goes in
+    // frame pixels of the frame as the window shows it now, which a switch to full
+    // screen may move before the press is read.
+    if (wentDown) {
+        int x = 0, y = 0;
+        framePointForInput(mouse_x, mouse_y, &x, &y);
+        queue.record(wentDown, mouse_b, x, y);
+    }
     wakeWaiters();
 }
 
@@ -80,10 +96,6 @@ bool nextInput(InputEvent* event) {
         if (event->kind == InputEvent::Kind::FocusLost &&
             static_cast<int>(index - focus_losses_from) < 0)
             continue;
-        if (event->kind == InputEvent::Kind::Press) {
-            event->x = framePointX(event->x);
-            event->y = framePointY(event->y);
-        }
         return true;
     }
     return false;
@@ -98,6 +110,16 @@ bool closeRequested() { return close_asked.load(); }
 void requestClose() {
     close_asked.store(true);
     wakeWaiters();
+}
+
+TypingKeys::TypingKeys() { typing.fetch_add(1); }
+TypingKeys::~TypingKeys() { typing.fetch_sub(1); }
+
+void onSoundKey(std::function<void()> switchSound) { switch_sound = std::move(switchSound); }
+
+void serviceSoundKey() {
+    for (int n = sound_switches.exchange(0, std::memory_order_relaxed); n > 0; --n)
+        if (switch_sound) switch_sound();
 }
 
 int takeFullScreenToggles() { return toggles.exchange(0, std::memory_order_relaxed); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "input/event.h"
 
 // The one path from the system's input to the game: one keyboard hook, one pointer hook,
@@ -10,9 +12,11 @@
 void installInput();
 
 // The next event: key presses with their character, presses with their point in frame
-// pixels (where the frame lies in the window now), focus losses, and Close once when
-// the window's close button or a signal asked the game to end. F11 never comes here:
-// it asks for full screen itself (serviceDisplayRequests()). False when none is queued.
+// pixels (where the frame lay in the window when the press came), focus losses, and
+// Close once when the window's close button or a signal asked the game to end. F11
+// never comes here: it asks for full screen itself (serviceDisplayRequests()); nor M
+// unless a TypingKeys lives: it switches the sound (serviceSoundKey()). False when none
+// is queued.
 bool nextInput(InputEvent* event);
 
 // Drops the events queued so far, those of an earlier screen; a close asked stays.
@@ -27,6 +31,23 @@ bool closeRequested();
 
 // Asks every screen to unwind as the close button does. Async-signal-safe.
 void requestClose();
+
+// While one lives, M is a key like any other for the screen: a name is being typed, or a
+// game that plays itself waits for any key to end it.
+class TypingKeys {
+public:
+    TypingKeys();
+    ~TypingKeys();
+    TypingKeys(const TypingKeys&) = delete;
+    TypingKeys& operator=(const TypingKeys&) = delete;
+};
+
+// What a press of M does on every screen that types nothing; given once, before the
+// first screen.
+void onSoundKey(std::function<void()> switchSound);
+// Does it once for every M pressed since the last call. Main thread; the wait of every
+// screen calls it before the screen looks at its input.
+void serviceSoundKey();
 
 // The number of F11 presses since the last call, each a switch between the window and
 // full screen. Safe from any thread.

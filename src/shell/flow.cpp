@@ -93,9 +93,9 @@ std::uint32_t nextGameSeed() {
     return seeds();
 }
 
-void playOneGame(Controls& controls) {
+void playOneGame(Sounds& sounds) {
     GameRun run(nextGameSeed());
-    while (playLevel(run, controls)) {
+    while (playLevel(run, sounds)) {
     }
     const int score = run.player().getScore();
     // The table is written back whole when it goes, also when the window was closed.
@@ -105,21 +105,21 @@ void playOneGame(Controls& controls) {
     // display lost meanwhile, too.
     NameInProgress naming(score, run.recordable() ? std::optional<Record>(run.record(gameVersion(), ""))
                                                   : std::nullopt);
-    const std::string name = enterName(&run.player(), controls,
+    const std::string name = enterName(&run.player(), sounds,
                                        [&](const std::string& typed) { naming.typed(typed); });
     naming.save(table, name);
 }
 }  // namespace
 
-void runGames(Controls& controls, const std::string& firstReplay, int idleSeconds) {
-    if (!firstReplay.empty()) watchGame(firstReplay, controls, false);
+void runGames(Sounds& sounds, const std::string& firstReplay, int idleSeconds) {
+    if (!firstReplay.empty()) watchGame(firstReplay, sounds, false);
     while (!closeRequested()) {
-        const MenuChoice choice = do_menu(controls, idleSeconds);
+        const MenuChoice choice = do_menu(sounds, idleSeconds);
         switch (choice.kind) {
             case MenuChoice::Kind::Quit: return;
-            case MenuChoice::Kind::NewGame: playOneGame(controls); break;
-            case MenuChoice::Kind::Watch: watchGame(choice.record, controls, false); break;
-            case MenuChoice::Kind::ShowByItself: watchGame(gameToShow(), controls, true); break;
+            case MenuChoice::Kind::NewGame: playOneGame(sounds); break;
+            case MenuChoice::Kind::Watch: watchGame(choice.record, sounds, false); break;
+            case MenuChoice::Kind::ShowByItself: watchGame(gameToShow(), sounds, true); break;
         }
     }
 }

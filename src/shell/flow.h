@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/controls.h"
+#include "shell/sound.h"
 
 // The menu left alone this long plays a kept game by itself.
 constexpr int kIdleSecondsBeforeShow = 30;
@@ -11,4 +11,4 @@ constexpr int kIdleSecondsBeforeShow = 30;
 // menu; kept games watched when asked, and played by the menu by itself after
 // idleSeconds without input. firstReplay (when not empty) is watched before the first
 // menu. Returns when "Quit" is chosen or the window is closed.
-void runGames(Controls& controls, const std::string& firstReplay, int idleSeconds);
+void runGames(Sounds& sounds, const std::string& firstReplay, int idleSeconds);

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "draw/bitmap.h"
@@ -77,8 +78,7 @@ public:
 // falls with the one-second timer.
 class PlayerDriver : public LevelDriver {
 public:
-    PlayerDriver(Controls& controls, WindowPointer& pointer)
-        : controls(controls), pointer(pointer) {}
+    explicit PlayerDriver(WindowPointer& pointer) : pointer(pointer) {}
 
     void begin(GameRun& run) override {
         time_left = run.secondsLeft();
@@ -91,7 +91,7 @@ public:
 
     void readInput(GameRun& run, LevelAsks& asks) override {
         InputEvent e;
-        while (!asks.pause && !asks.stop && controls.next(&e)) {
+        while (!asks.pause && !asks.stop && nextInput(&e)) {
             switch (e.kind) {
                 case InputEvent::Kind::Press: run.press(e.button, e.x, e.y); break;
                 case InputEvent::Kind::Key: key(e.scancode, run, asks); break;
@@ -124,7 +124,6 @@ private:
         }
     }
 
-    Controls& controls;
     WindowPointer& pointer;
     int seenClock = 0;
 };
@@ -133,8 +132,10 @@ private:
 // pause, speed up and stop; the caption says whose game it is.
 class WatchDriver : public LevelDriver {
 public:
-    WatchDriver(Watching& watching, Controls& controls)
-        : watching(watching), controls(controls) {}
+    explicit WatchDriver(Watching& watching) : watching(watching) {
+        // While it plays by itself, M too only ends the show.
+        if (watching.byItself) anyKeyEnds.emplace();
+    }
 
     void beforeTick(GameRun& run) override { watching.playback.feed(run); }
 
@@ -145,8 +146,7 @@ public:
             return;
         }
         InputEvent e;
-        // While it plays by itself, M too only ends the show.
-        while (!asks.pause && !asks.stop && controls.next(&e, watching.byItself)) {
+        while (!asks.pause && !asks.stop && nextInput(&e)) {
             if (e.kind == InputEvent::Kind::Close) asks.stop = true;
             // Attract mode: any key or press only ends it.
             if (watching.byItself && (e.kind == InputEvent::Kind::Key ||
@@ -181,7 +181,7 @@ public:
 
 private:
     Watching& watching;
-    Controls& controls;
+    std::optional<TypingKeys> anyKeyEnds;
 };
 
 void drawInsult(InsultOverlay& overlay, Bitmap& backBuffer) {
@@ -202,8 +202,7 @@ void playStepSounds(const GameEvents& events, Sounds& sounds) {
     if (events.halvesBroken) sounds.play(Sfx::LifeLost);
 }
 
-void showBanner(const char* text, Bitmap& screenSurface, Controls& controls) {
-    Sounds& sounds = controls.sound();
+void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
     ScreenNote note;
     int ramp[kRampColors];
     buildBannerRamp(ramp);
@@ -216,7 +215,7 @@ void showBanner(const char* text, Bitmap& screenSurface, Controls& controls) {
         present();
         position = (position + 2) % kRampColors;
         if (!waitUntil([&] {
-                controls.dropAll();
+                dropInputs();
                 note.update(sounds, screenSurface);
                 return speed_counter != lastTick;
             }))
@@ -227,8 +226,7 @@ void showBanner(const char* text, Bitmap& screenSurface, Controls& controls) {
 
 // Runs the level that run has started, driven by driver, until it ends by its rules
 // (true) or is stopped (false).
-bool runLevel(GameRun& run, LevelDriver& driver, Controls& controls) {
-    Sounds& sounds = controls.sound();
+bool runLevel(GameRun& run, LevelDriver& driver, Sounds& sounds) {
     const int insultCount = countInsults(insults);
     Bitmap backBuffer(kScreenWidthPx, kScreenHeightPx);
     Bitmap playfield(backBuffer, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx,
@@ -246,7 +244,7 @@ bool runLevel(GameRun& run, LevelDriver& driver, Controls& controls) {
     speed_counter = 0;
     driver.begin(run);
     // Keys typed, presses made and focus lost before the level count for nothing in it.
-    controls.dropAll();
+    dropInputs();
 
     bool done = false;
     LevelAsks asks;
@@ -258,7 +256,7 @@ bool runLevel(GameRun& run, LevelDriver& driver, Controls& controls) {
             // Only the grid is dimmed: the status line below it stays readable.
             const Landscape* grid = run.level().getLandscape();
             Bitmap gridView(playfield, 0, 0, grid->getWidth(), grid->getHeight());
-            if (!holdPaused(controls, backBuffer, gridView, background)) return false;
+            if (!holdPaused(backBuffer, gridView, background)) return false;
             driver.resumed(run);
             asks.pause = false;
             continue;
@@ -295,10 +293,10 @@ bool runLevel(GameRun& run, LevelDriver& driver, Controls& controls) {
 
 // What follows a level that ended by its rules: the bonus, the sound and the banner.
 // False when the game is over.
-bool endLevel(GameRun& run, Controls& controls) {
+bool endLevel(GameRun& run, Sounds& sounds) {
     const LevelResult result = run.endLevel();
-    controls.sound().play(run.player().getLives() == 0 ? Sfx::GameLost : Sfx::LevelWon);
-    showBanner(result.text.c_str(), screenFrame(), controls);
+    sounds.play(run.player().getLives() == 0 ? Sfx::GameLost : Sfx::LevelWon);
+    showBanner(result.text.c_str(), screenFrame(), sounds);
     return !run.gameOver();
 }
 
@@ -310,21 +308,21 @@ bool stopLevel(GameRun& run) {
 }
 }  // namespace
 
-bool playLevel(GameRun& run, Controls& controls) {
+bool playLevel(GameRun& run, Sounds& sounds) {
     PictureChoice choice(gamePaths().pictureFolders());
     WindowPointer pointer;
     PointerRestore pointerBack(pointer);
     Mouse mouse(gamePaths().dataFile("mice"), &pointer);
     if (!run.startLevel(choice, mouse)) return false;
-    PlayerDriver driver(controls, pointer);
-    const bool ended = runLevel(run, driver, controls);
+    PlayerDriver driver(pointer);
+    const bool ended = runLevel(run, driver, sounds);
     pointerBack.restore();
     if (!ended) return stopLevel(run);
     showPointer(false);
-    return endLevel(run, controls);
+    return endLevel(run, sounds);
 }
 
-bool watchLevel(GameRun& run, Watching& watching, Controls& controls) {
+bool watchLevel(GameRun& run, Watching& watching, Sounds& sounds) {
     int width = 0, height = 0;
     // A game that ended because no picture could be used records no more levels.
     if (!watching.playback.nextPicture(&width, &height)) return false;
@@ -336,8 +334,8 @@ bool watchLevel(GameRun& run, Watching& watching, Controls& controls) {
         return false;
     }
     showPointer(false);
-    WatchDriver driver(watching, controls);
-    if (runLevel(run, driver, controls)) return endLevel(run, controls);
+    WatchDriver driver(watching);
+    if (runLevel(run, driver, sounds)) return endLevel(run, sounds);
     if (run.givenUp()) {
         // The player of the record gave up here.
         run.endLevel();

@@ -4,7 +4,7 @@
 
 #include "replay/gamerun.h"
 #include "replay/playback.h"
-#include "shell/controls.h"
+#include "shell/sound.h"
 
 // Plays the level run is at with the player at the controls: as many balls as its
 // level number, a random background picture, 25 + 25 * level seconds on the clock.
@@ -13,7 +13,7 @@
 // player does reaches the playfield through run, which records it. Returns false when
 // the game ends here: lost, given up (Escape), the window closed, or no usable
 // picture. Plays the level's sounds; M mutes.
-bool playLevel(GameRun& run, Controls& controls);
+bool playLevel(GameRun& run, Sounds& sounds);
 
 // A record being watched, across its levels.
 struct Watching {
@@ -32,4 +32,4 @@ struct Watching {
 // Shows the level run is at as the record plays it, with a caption saying whose game
 // it is: P pauses, F or the right arrow steps the speed through 2, 4 and 8 times and
 // back, Escape ends it. Returns false when the watching ends here.
-bool watchLevel(GameRun& run, Watching& watching, Controls& controls);
+bool watchLevel(GameRun& run, Watching& watching, Sounds& sounds);

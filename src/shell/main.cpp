@@ -11,7 +11,6 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "report/report.h"
-#include "shell/controls.h"
 #include "shell/flow.h"
 #include "shell/options.h"
 #include "shell/sound.h"
@@ -71,11 +70,11 @@ int main(int argc, char** argv) {
         });
         // Opened once the first screen shows, which it need not wait for.
         afterFirstFrame([&sounds] { sounds.open(); });
-        Controls controls(sounds);
+        onSoundKey([&sounds] { sounds.switchMute(); });
         if (parsed.options.fullscreen || settings.fullScreen) requestFullScreenToggle();
         serviceDisplayRequests();
         const bool startedFullScreen = isFullScreen();
-        runGames(controls, parsed.options.replay, idleSecondsBeforeShow());
+        runGames(sounds, parsed.options.replay, idleSecondsBeforeShow());
         // Only a switch the player made with F11 is remembered, not --fullscreen.
         if (isFullScreen() != startedFullScreen && !windowLost()) {
             settings.fullScreen = isFullScreen();

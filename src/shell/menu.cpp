@@ -11,6 +11,7 @@
 #include "draw/layout.h"
 #include "files/paths.h"
 #include "input/keymap.h"
+#include "platform/inputsource.h"
 #include "platform/pointer.h"
 #include "platform/waiting.h"
 #include "platform/window.h"
@@ -38,7 +39,7 @@ struct MenuInput {
 // lower button, where it lights up; the choice of the first left press that went down
 // over a button or a row with a kept game (kWatchChoice), or of a number typed for
 // such a row; kNoChoice when none did.
-int readMenuInput(Controls& controls, WindowPointer& pointer, const Button& newGame,
+int readMenuInput(WindowPointer& pointer, const Button& newGame,
                   const Button& quit, const std::vector<std::string>& kept, MenuInput* in) {
     int choice = kNoChoice;
     InputEvent e;
@@ -49,7 +50,7 @@ int readMenuInput(Controls& controls, WindowPointer& pointer, const Button& newG
         choice = kWatchChoice;
         in->watchRank = rank;
     };
-    while (controls.next(&e)) {
+    while (nextInput(&e)) {
         in->any = true;
         if (e.kind == InputEvent::Kind::Key) {
             const MenuKey key = menuKeyOf(e.scancode);
@@ -75,8 +76,7 @@ std::vector<ScoreRow> tableRows(Highscore& table) {
 }
 }  // namespace
 
-MenuChoice do_menu(Controls& controls, int idleSeconds) {
-    Sounds& sounds = controls.sound();
+MenuChoice do_menu(Sounds& sounds, int idleSeconds) {
     WindowPointer pointer;
     showPointer(false);
     Bitmap& screenSurface = screenFrame();
@@ -99,7 +99,7 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
     quit.Update(&screenSurface);
     // Keys and presses made before the menu shows choose nothing; those made once it
     // shows do, however soon.
-    controls.dropAll();
+    dropInputs();
     present();
     showPointer(true);
 
@@ -115,7 +115,7 @@ MenuChoice do_menu(Controls& controls, int idleSeconds) {
     int lastY = pointer.frameY();
     waitUntil([&] {
         in = MenuInput();
-        const int pressed = readMenuInput(controls, pointer, newGame, quit, kept, &in);
+        const int pressed = readMenuInput(pointer, newGame, quit, kept, &in);
         const bool enter = in.enter;
         note.update(sounds, screenSurface);
         const int x = pointer.frameX();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/controls.h"
+#include "shell/sound.h"
 
 // What the player chose in the menu.
 struct MenuChoice {
@@ -18,4 +18,4 @@ struct MenuChoice {
 // marked row is clicked or its number typed, and ShowByItself after idleSeconds with
 // no input at all. Leaves the pointer shown on the screen. A button lighting up and a
 // press are heard; M mutes.
-MenuChoice do_menu(Controls& controls, int idleSeconds);
+MenuChoice do_menu(Sounds& sounds, int idleSeconds);

@@ -6,6 +6,7 @@
 #include "draw/font.h"
 #include "draw/layout.h"
 #include "input/namekeys.h"
+#include "platform/inputsource.h"
 #include "platform/waiting.h"
 #include "platform/window.h"
 #include "shell/fittext.h"
@@ -22,9 +23,10 @@ std::string promptLine(const std::string& name) {
 }
 }  // namespace
 
-std::string enterName(Player* player, Controls& controls,
+std::string enterName(Player* player, Sounds& sounds,
                       const std::function<void(const std::string&)>& typed) {
-    Sounds& sounds = controls.sound();
+    // M is a letter here.
+    const TypingKeys typing;
     Bitmap& screenSurface = screenFrame();
     const int background = Bitmap::makeColor(kBackgroundRgb);
     const int white = Bitmap::makeColor(kWhiteRgb);
@@ -34,14 +36,14 @@ std::string enterName(Player* player, Controls& controls,
     screenSurface.printf(kLeftPx, kScoreYPx, white, game_font, "Score: %d", player->getScore());
     screenSurface.printf(kLeftPx, kPromptYPx, white, game_font, "%s", kPrompt);
     // Keys typed before the prompt shows are no part of the name.
-    controls.dropAll(true);
+    dropInputs();
     present();
 
     std::string name;
     bool done = false;
     InputEvent key{};
     const auto keyTyped = [&] {
-        while (controls.next(&key, true))
+        while (nextInput(&key))
             if (key.kind == InputEvent::Kind::Key) return true;
         return false;
     };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "scores/player.h"
-#include "shell/controls.h"
+#include "shell/sound.h"
 
 // The screen that asks for the name of a player whose score made the table: shows
 // the score and lets the player type up to 30 characters, with Backspace to correct
@@ -12,5 +12,5 @@
 // so far when the window is closed. Each key that changes the name and Enter are heard;
 // M here is a letter of the name, not the mute key.
 // typed, when given, hears the name after every change.
-std::string enterName(Player* player, Controls& controls,
+std::string enterName(Player* player, Sounds& sounds,
                       const std::function<void(const std::string&)>& typed = {});

@@ -5,6 +5,7 @@
 #include "draw/font.h"
 #include "input/keymap.h"
 #include "platform/clock.h"
+#include "platform/inputsource.h"
 #include "platform/waiting.h"
 #include "platform/window.h"
 
@@ -29,9 +30,9 @@ enum class PauseEnd { None, GoOn, GiveUp };
 
 // What the input since the last look asks: going on (P, Pause, a left click) or giving
 // up (Escape, the close button); everything before it is dropped.
-PauseEnd pauseEndAsked(Controls& controls) {
+PauseEnd pauseEndAsked() {
     InputEvent e;
-    while (controls.next(&e)) {
+    while (nextInput(&e)) {
         if (e.kind == InputEvent::Kind::Close) return PauseEnd::GiveUp;
         if (e.kind == InputEvent::Kind::Press && e.button == InputEvent::kLeft)
             return PauseEnd::GoOn;
@@ -43,7 +44,7 @@ PauseEnd pauseEndAsked(Controls& controls) {
 }
 }  // namespace
 
-bool holdPaused(Controls& controls, Bitmap& composed, Bitmap& playfield, int background) {
+bool holdPaused(Bitmap& composed, Bitmap& playfield, int background) {
     time_stopped = true;
     dim(playfield);
     const int middle = playfield.getHeight() / 2;
@@ -53,7 +54,7 @@ bool holdPaused(Controls& controls, Bitmap& composed, Bitmap& playfield, int bac
 
     PauseEnd end = PauseEnd::None;
     waitUntil([&] {
-        end = pauseEndAsked(controls);
+        end = pauseEndAsked();
         return end != PauseEnd::None;
     });
     time_stopped = false;

@@ -21,18 +21,18 @@ private:
 };
 }  // namespace
 
-void watchGame(const std::string& path, Controls& controls, bool byItself) {
+void watchGame(const std::string& path, Sounds& sounds, bool byItself) {
     Record record;
     std::string why;
     if (!readRecordFile(path, &record, &why)) {
         tell("cannot play the replay " + path + ": " + why);
         return;
     }
-    const Hush hush(controls.sound(), byItself);
+    const Hush hush(sounds, byItself);
     GameRun run(static_cast<std::uint32_t>(record.seed));
     Playback playback(record);
     Watching watching(playback, byItself);
-    while (!run.gameOver() && watchLevel(run, watching, controls)) {
+    while (!run.gameOver() && watchLevel(run, watching, sounds)) {
     }
     if (watching.stopped || closeRequested()) return;
     const std::string fault = watching.fault.empty() ? playback.endFault(run) : watching.fault;

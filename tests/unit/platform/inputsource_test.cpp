@@ -67,6 +67,17 @@ TEST_F(InputSourceTest, KeysAndPressesComeInOrderWithCharactersAndFramePoints) {
     EXPECT_TRUE(drain().empty()) << "dropped";
 }
 
+// A press keeps the frame point it had when it came, though the frame moves (full
+// screen) before a screen reads it.
+TEST_F(InputSourceTest, APressKeepsTheFramePointOfItsMoment) {
+    setFrameLayout({2, 0, 0}, kScreenWidthPx, kScreenHeightPx);
+    pressAt(MOUSE_FLAG_LEFT_DOWN, 1, 200, 100);
+    setFrameLayout({3, 160, 0}, kScreenWidthPx, kScreenHeightPx);
+    pressAt(MOUSE_FLAG_LEFT_DOWN, 1, 160 + 3 * 100, 3 * 50);
+    EXPECT_EQ(drain(), (std::vector<std::vector<int>>{{kPress, 0, 0, 1, 100, 50},
+                                                      {kPress, 0, 0, 1, 100, 50}}));
+}
+
 TEST_F(InputSourceTest, F11SwitchesOncePerPressAndNeverReachesAScreen) {
     type(KEY_F11, 0);
     // Held down, the key repeats without a release: still one switch.

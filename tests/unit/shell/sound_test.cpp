@@ -10,7 +10,6 @@
 #include "scores/file_helpers.h"
 #include "files/settings.h"
 #include "platform/inputsource.h"
-#include "shell/controls.h"
 
 TEST(Sound, FillEffectGrowsWithTheShareFilled) {
     struct Case {
@@ -36,7 +35,8 @@ TEST(Sound, EveryEffectFileWasMadeAndLoads) {
 }
 
 // Without a sound driver (none here): one line, then the game goes on and M still works.
-// Keys come as the library's keyboard thread reports them, through the one input path.
+// Keys come as the library's keyboard thread reports them, through the one input path,
+// and M is taken there as every screen's wait takes it.
 TEST(Sound, WithoutADeviceStaysSilentAndMKeepsTheChoice) {
     static const bool installed = (installInput(), true);
     (void)installed;
@@ -63,19 +63,23 @@ TEST(Sound, WithoutADeviceStaysSilentAndMKeepsTheChoice) {
         EXPECT_EQ(sounds.note(), nullptr);
         sounds.play(Sfx::HalfSolid);
 
-        Controls controls(sounds);
+        onSoundKey([&sounds] { sounds.switchMute(); });
         type(KEY_M, 'm');
         type(KEY_N, 'n');
+        serviceSoundKey();
         InputEvent e{};
-        ASSERT_TRUE(controls.next(&e));
+        ASSERT_TRUE(nextInput(&e));
         EXPECT_EQ(e.scancode, KEY_N) << "M is taken before the screen sees it";
-        EXPECT_FALSE(controls.next(&e)) << "a press flips once";
+        EXPECT_FALSE(nextInput(&e));
         EXPECT_TRUE(sounds.off());
         EXPECT_STREQ(sounds.note(), "Sound off");
         EXPECT_TRUE(file.load().soundOff);
+        serviceSoundKey();
+        EXPECT_TRUE(sounds.off()) << "a press flips once";
 
         type(KEY_M, 'm');
-        controls.dropAll();
+        dropInputs();
+        serviceSoundKey();
         EXPECT_FALSE(sounds.off()) << "dropped input still switches the sound";
         EXPECT_STREQ(sounds.note(), "Sound on");
         EXPECT_FALSE(file.load().soundOff);
@@ -83,11 +87,20 @@ TEST(Sound, WithoutADeviceStaysSilentAndMKeepsTheChoice) {
         // Two presses between frames flip twice; where a name is typed M is a letter.
         type(KEY_M, 'm');
         type(KEY_M, 'm');
-        controls.dropAll();
+        serviceSoundKey();
         EXPECT_FALSE(sounds.off());
+        {
+            const TypingKeys typing;
+            type(KEY_M, 'm');
+            serviceSoundKey();
+            ASSERT_TRUE(nextInput(&e));
+            EXPECT_EQ(e.character, 'm');
+            EXPECT_FALSE(sounds.off());
+        }
         type(KEY_M, 'm');
-        ASSERT_TRUE(controls.next(&e, true));
-        EXPECT_EQ(e.character, 'm');
-        EXPECT_FALSE(sounds.off());
+        serviceSoundKey();
+        EXPECT_TRUE(sounds.off()) << "a switch again once nothing is typed";
+        EXPECT_FALSE(nextInput(&e));
+        onSoundKey({});
     }
 }
