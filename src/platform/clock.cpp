@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "platform/inputsource.h"
 #include "platform/wake.h"
 
 std::atomic<int> speed_counter{0};
@@ -17,6 +18,8 @@ constexpr long kSecondUnits = 1193181;
 // The library's timer thread calls these. This game builds for Linux only, where the
 // library needs no memory locked for its callbacks.
 void inc_speed_counter() {
+    // What the player did up to now counts at this tick.
+    takeWaitingInput();
     speed_counter.fetch_add(1, std::memory_order_relaxed);
     wakeWaiters();
 }

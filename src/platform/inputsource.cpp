@@ -10,6 +10,9 @@
 #include "platform/wake.h"
 #include "platform/window.h"
 
+// Last: Xlib defines None, a name of the key tables above.
+#include <xalleg.h>
+
 namespace {
 // Written by the library's input thread (the hooks below run there) or a signal handler,
 // read by the main thread. This game builds for Linux only, where the library needs no
@@ -69,6 +72,26 @@ void pointerChanged(int flags) {
 
 void closeButtonPressed() { requestClose(); }
 
+// Notes in *found whether the X event is the player's (keys, buttons, the pointer,
+// the focus, the close button); takes none from the queue.
+Bool isPlayerInput(Display*, XEvent* event, XPointer found) {
+    switch (event->type) {
+        case KeyPress:
+        case KeyRelease:
+        case ButtonPress:
+        case ButtonRelease:
+        case MotionNotify:
+        case FocusIn:
+        case FocusOut:
+        case ClientMessage:
+            *reinterpret_cast<bool*>(found) = true;
+            break;
+        default:
+            break;
+    }
+    return False;
+}
+
 void focusLost() {
     queue.push(InputEvent::of(InputEvent::Kind::FocusLost));
     wakeWaiters();
@@ -99,6 +122,19 @@ bool nextInput(InputEvent* event) {
         return true;
     }
     return false;
+}
+
+void takeWaitingInput() {
+    XLOCK();
+    bool input = false;
+    if (_xwin.display && XEventsQueued(_xwin.display, QueuedAfterReading) > 0) {
+        // Only the player's input is worth the library's round trip to the server: the
+        // replies to drawing can wait for its own next look.
+        XEvent unused;
+        XCheckIfEvent(_xwin.display, &unused, isPlayerInput, reinterpret_cast<XPointer>(&input));
+    }
+    if (input) _xwin_handle_input();
+    XUNLOCK();
 }
 
 void dropInputs() { queue.clear(); }

@@ -19,6 +19,12 @@ void installInput();
 // is queued.
 bool nextInput(InputEvent* event);
 
+// Hands the player's input the X server has sent already to the hooks above, now: the
+// library looks only every 10 ms or so, and a click made just before a tick must count
+// at that tick. Costs one read that does not wait when nothing came. Called by the
+// tick, from the library's timer thread, which also runs the library's own look.
+void takeWaitingInput();
+
 // Drops the events queued so far, those of an earlier screen; a close asked stays.
 void dropInputs();
 
