@@ -77,7 +77,8 @@ std::string fontFault(Reader font) {
 
 }  // namespace
 
-std::string datafileFault(const unsigned char* bytes, std::size_t size) {
+std::string datafileFault(const unsigned char* bytes, std::size_t size,
+                          std::vector<std::uint32_t>* types) {
     if (size > kMaxDatafileBytes) return "too large";
     Reader in(bytes, size);
     std::uint32_t magic, kind, count;
@@ -101,6 +102,7 @@ std::string datafileFault(const unsigned char* bytes, std::size_t size) {
         if (!in.u32(&stored) || !in.u32(&unpacked)) return "cut short";
         if (stored != unpacked) return "holds a compressed object";
         if (!in.has(stored)) return "cut short";
+        if (types) types->push_back(type);
         if (type == kFontType) {
             const std::string fault = fontFault(Reader(bytes + (size - in.remaining()), stored));
             if (!fault.empty()) return fault;

@@ -1,6 +1,8 @@
 #include <allegro.h>
 
 #include <cstdlib>
+#include <future>
+#include <optional>
 #include <string>
 
 #include "draw/font.h"
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
         settingsFile.save(settings);
     }
 
+    // The font file is read and checked while the window opens, which waits on the X
+    // server most of its time.
+    const std::string fontPath = gamePaths().dataFile(kFontDatafile);
+    std::future<FontFileCheck> fontCheck = std::async(std::launch::async, checkFontFile, fontPath);
     std::string why;
     if (!startSystem({parsed.options.scale, settings.scale}, &why)) {
         tell("cannot open the 640x480 16-bit window: " + why);
@@ -59,9 +65,10 @@ int main(int argc, char** argv) {
     }
     say("Loading data");
 
-    DATAFILE* data = loadFontDatafile(gamePaths().dataFile(kFontDatafile).c_str());
-    FONT* loaded = fontFromDatafile(data);
-    game_font = loaded ? loaded : font;
+    // Let go before the closing message, below.
+    std::optional<FontFile> fontFile;
+    fontFile.emplace(fontPath, fontCheck.get());
+    game_font = fontFile->font() ? fontFile->font() : font;
 
     {
         Sounds sounds(parsed.options.mute || settings.soundOff, [&](bool off) {
@@ -82,8 +89,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (data) unload_datafile(data);
     game_font = font;
+    fontFile.reset();
     if (windowLost()) return kWindowLostStatus;
     endPresentation();
     say("Exiting normally");

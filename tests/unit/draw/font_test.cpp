@@ -3,34 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
-
-namespace {
-
-// A datafile as load_datafile leaves it in memory: count objects of type DATA,
-// with `typeAt22` in place of object 22 when there is one, ended by DAT_END.
-std::vector<DATAFILE> makeDatafile(int count, int typeAt22, void* dataAt22) {
-    static char payload[4];
-    std::vector<DATAFILE> objects;
-    for (int i = 0; i < count; ++i) {
-        const bool at22 = i == kFontObject;
-        objects.push_back({at22 ? dataAt22 : payload, at22 ? typeAt22 : DAT_DATA,
-                           static_cast<long>(sizeof payload), nullptr});
-    }
-    objects.push_back({nullptr, DAT_END, 0, nullptr});
-    return objects;
-}
-
-}  // namespace
 
 struct FontCase {
     const char* name;
     int count;
-    int typeAt22;
+    std::uint32_t typeAt22;
     bool expectFont;
 };
 
-TEST(FontFromDatafile, TakesObject22OnlyWhenItIsAFont) {
+// The objects' types of a datafile: count of them, DATA but typeAt22 at object 22.
+std::vector<std::uint32_t> objectTypes(int count, std::uint32_t typeAt22) {
+    std::vector<std::uint32_t> types(count, DAT_DATA);
+    if (count > kFontObject) types[kFontObject] = typeAt22;
+    return types;
+}
+
+TEST(GameFont, TakesObject22OnlyWhenItIsAFont) {
     const FontCase cases[] = {
         {"empty datafile", 0, DAT_FONT, false},
         {"too short: 22 objects", 22, DAT_FONT, false},
@@ -39,18 +29,14 @@ TEST(FontFromDatafile, TakesObject22OnlyWhenItIsAFont) {
         {"object 22 is the last and a font", 23, DAT_FONT, true},
         {"font among more objects", 30, DAT_FONT, true},
     };
-    for (const FontCase& c : cases) {
-        std::vector<DATAFILE> data = makeDatafile(c.count, c.typeAt22, font);
-        EXPECT_EQ(fontFromDatafile(data.data()), c.expectFont ? font : nullptr) << c.name;
-    }
+    for (const FontCase& c : cases)
+        EXPECT_EQ(holdsGameFont(objectTypes(c.count, c.typeAt22)), c.expectFont) << c.name;
 }
 
-TEST(FontFromDatafile, NoDatafileGivesNoFont) { EXPECT_EQ(fontFromDatafile(nullptr), nullptr); }
-
-TEST(FontFromDatafile, FontElsewhereDoesNotCount) {
-    std::vector<DATAFILE> data = makeDatafile(23, DAT_DATA, nullptr);
-    data[21] = {font, DAT_FONT, 0, nullptr};
-    EXPECT_EQ(fontFromDatafile(data.data()), nullptr);
+TEST(GameFont, FontElsewhereDoesNotCount) {
+    std::vector<std::uint32_t> types = objectTypes(23, DAT_DATA);
+    types[21] = DAT_FONT;
+    EXPECT_FALSE(holdsGameFont(types));
 }
 
 TEST(StartupGlobals, FontStartsAsTheLibraryFont) { EXPECT_EQ(game_font, font); }

@@ -75,6 +75,16 @@ TEST(DatafileCheck, TheGeneratedFontFileAndSoundCraftedOnesPass) {
         << "zero-sized glyphs up to the last code point";
 }
 
+TEST(DatafileCheck, TellsTheObjectsTypesInOrder) {
+    const std::string bytes = datafile({object("DATA", "x"), object("FONT", fontBody({monoRange(
+                                                                          32, 126, 9, 15)})),
+                                        object("DATA", "")});
+    std::vector<std::uint32_t> types;
+    ASSERT_EQ(datafileFault(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &types),
+              "");
+    EXPECT_EQ(types, (std::vector<std::uint32_t>{DAT_DATA, DAT_FONT, DAT_DATA}));
+}
+
 // Every length from nothing to one byte short of the whole file, in steps that hit
 // the header, each object's header and the middle and end of the glyphs.
 TEST(DatafileCheck, EveryTruncationOfTheRealFileIsRefused) {
@@ -189,11 +199,8 @@ TEST(LoadFontDatafile, OnlyASoundPlainFileReachesTheLoader) {
         const int status = runChild(err, [&] {
             alarm(10);
             if (c.asNobody && !dropPrivileges()) return 77;
-            DATAFILE* data = loadFontDatafile(path.c_str());
-            const bool loaded = data != nullptr;
-            if (loaded && fontFromDatafile(data) == nullptr) return 2;
-            if (data) unload_datafile(data);
-            return loaded ? 0 : 1;
+            const FontFile file(path);
+            return file.font() ? 0 : 1;
         });
         if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
             ADD_FAILURE() << "cannot drop privileges";

@@ -59,17 +59,11 @@ inline bool step(Game& game, Pointer& pointer) {
 // The game's font from its datafile, read as the game reads it; null when it cannot be.
 class GameFontFile {
 public:
-    GameFontFile()
-        : data(load_datafile((std::string(GAME_DATA_ROOT) + "/pics/fonts.dat").c_str())) {}
-    ~GameFontFile() {
-        if (data) unload_datafile(data);
-    }
-    GameFontFile(const GameFontFile&) = delete;
-    GameFontFile& operator=(const GameFontFile&) = delete;
-    FONT* font() const { return data ? fontFromDatafile(data) : nullptr; }
+    GameFontFile() : file(std::string(GAME_DATA_ROOT) + "/pics/fonts.dat") {}
+    FONT* font() const { return file.font(); }
 
 private:
-    DATAFILE* data;
+    FontFile file;
 };
 
 inline std::string picturePath(const char* name) {

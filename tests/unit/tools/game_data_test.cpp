@@ -44,7 +44,9 @@ TEST(GameData, FontDatafileHoldsTheGameFontAtObject22) {
         EXPECT_EQ(data[i].type, DAT_FONT) << "object " << i;
         EXPECT_STRNE(get_datafile_property(&data[i], DAT_ID('N', 'A', 'M', 'E')), "") << "object " << i;
     }
-    FONT* f = fontFromDatafile(data);
+    // As the game loads it: object 22 alone.
+    const FontFile game((kRoot / "pics/fonts.dat").string());
+    FONT* f = game.font();
     ASSERT_NE(f, nullptr);
     EXPECT_GE(text_height(f), 14);
     EXPECT_LE(text_height(f), 20);
@@ -60,9 +62,8 @@ TEST(GameData, FontDatafileHoldsTheGameFontAtObject22) {
 }
 
 TEST(GameData, FontDrawsInTheColourItIsGiven) {
-    DATAFILE* data = load_datafile((kRoot / "pics/fonts.dat").c_str());
-    ASSERT_NE(data, nullptr);
-    FONT* f = fontFromDatafile(data);
+    const FontFile game((kRoot / "pics/fonts.dat").string());
+    FONT* f = game.font();
     ASSERT_NE(f, nullptr);
     BITMAP* bmp = create_bitmap(200, 40);
     const int blue = makecol(16, 16, 64), yellow = makecol(255, 255, 0);
@@ -73,7 +74,6 @@ TEST(GameData, FontDrawsInTheColourItIsGiven) {
         for (int x = 0; x < bmp->w; ++x) colours.insert(getpixel(bmp, x, y));
     EXPECT_EQ(colours, (std::set<int>{blue, yellow}));
     destroy_bitmap(bmp);
-    unload_datafile(data);
 }
 
 TEST(GameData, PointersAreCentredArrowsOnTheMaskColour) {
