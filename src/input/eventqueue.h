@@ -6,8 +6,9 @@
 #include "input/event.h"
 
 // Input events in the order they happened, from the library's input callbacks (no
-// locks, no allocation; one writer at a time: the library's input thread, or the main
-// thread while it holds the library's display lock) to the main thread, their one
+// locks, no allocation; one writer at a time: the library's input thread, its timer
+// thread or the main thread, each while it holds the library's display lock) to the
+// main thread, their one
 // reader. Press points are queued as the writer gives them (frame pixels, from the
 // input hooks).
 class InputQueue {

@@ -14,8 +14,9 @@
 #include <xalleg.h>
 
 namespace {
-// Written by the library's input thread (the hooks below run there) or a signal handler,
-// read by the main thread. This game builds for Linux only, where the library needs no
+// Written by the hooks below, under the library's display lock (in the library's input
+// thread, or its timer thread at a tick), or by a signal handler; read by the main
+// thread. This game builds for Linux only, where the library needs no
 // memory locked for its callbacks.
 InputQueue queue;
 std::atomic<bool> close_asked{false};

@@ -22,7 +22,8 @@ bool nextInput(InputEvent* event);
 // Hands the player's input the X server has sent already to the hooks above, now: the
 // library looks only every 10 ms or so, and a click made just before a tick must count
 // at that tick. Costs one read that does not wait when nothing came. Called by the
-// tick, from the library's timer thread, which also runs the library's own look.
+// tick, from the library's timer thread; the hooks run under the library's display
+// lock there as in the library's own look, so the queue keeps one writer at a time.
 void takeWaitingInput();
 
 // Drops the events queued so far, those of an earlier screen; a close asked stays.
