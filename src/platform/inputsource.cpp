@@ -3,12 +3,11 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <cstdint>
 #include <utility>
 
-#include "input/eventqueue.h"
 #include "input/keymap.h"
 #include "platform/wake.h"
-#include "platform/window.h"
 
 // Last: Xlib defines None, a name of the key tables above.
 #include <xalleg.h>
@@ -31,6 +30,11 @@ std::function<void()> switch_sound;
 unsigned focus_losses_from = 0;
 bool close_told = false;
 static_assert(std::atomic<bool>::is_always_lock_free, "set from signal handlers");
+// Where the frame lies in the window, for the hooks: scale in the low 8 bits, then the
+// origin's x and y in 28 bits each, so that one load gives all three of one moment.
+std::atomic<std::uint64_t> frame_layout{1};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "read from an input callback");
+constexpr std::uint64_t kOriginMask = (std::uint64_t(1) << 28) - 1;
 
 // Press and release of every key, by scancode: only F11 is watched here, so that a key
 // held down and repeating switches once.
@@ -64,9 +68,11 @@ void pointerChanged(int flags) {
     // frame pixels of the frame as the window shows it now, which a switch to full
     // screen may move before the press is read.
     if (wentDown) {
-        int x = 0, y = 0;
-        framePointForInput(mouse_x, mouse_y, &x, &y);
-        queue.record(wentDown, mouse_b, x, y);
+        const std::uint64_t v = frame_layout.load();
+        const int scale = static_cast<int>(v & 0xFF);
+        const int originX = static_cast<int>(v >> 8 & kOriginMask);
+        const int originY = static_cast<int>(v >> 36 & kOriginMask);
+        queue.record(wentDown, mouse_b, (mouse_x - originX) / scale, (mouse_y - originY) / scale);
     }
     wakeWaiters();
 }
@@ -106,6 +112,11 @@ void installInput() {
     set_close_button_callback(closeButtonPressed);
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_display_switch_callback(SWITCH_OUT, focusLost);
+}
+
+void setInputFrame(const FrameLayout& layout) {
+    frame_layout.store(std::uint64_t(layout.scale) | std::uint64_t(layout.originX) << 8 |
+                       std::uint64_t(layout.originY) << 36);
 }
 
 bool nextInput(InputEvent* event) {
@@ -162,3 +173,31 @@ void serviceSoundKey() {
 int takeFullScreenToggles() { return toggles.exchange(0, std::memory_order_relaxed); }
 
 void requestFullScreenToggle() { toggles.fetch_add(1, std::memory_order_relaxed); }
+
+bool InputQueue::record(int wentDown, int downNow, int x, int y) {
+    const int pressed = wentDown & (kLeftBit | kRightBit);
+    if (pressed == 0 || (downNow & ~wentDown) != 0) return true;
+    const int button = (pressed & kLeftBit) ? InputEvent::kLeft : InputEvent::kRight;
+    return push(InputEvent::press(button, x, y));
+}
+
+bool InputQueue::push(const InputEvent& event) {
+    const unsigned w = written.load(std::memory_order_relaxed);
+    if (w - taken.load(std::memory_order_acquire) >= kCapacity) return false;
+    slots[w % kCapacity] = event;
+    written.store(w + 1, std::memory_order_release);
+    return true;
+}
+
+bool InputQueue::take(InputEvent* event, unsigned* index) {
+    const unsigned t = taken.load(std::memory_order_relaxed);
+    if (t == written.load(std::memory_order_acquire)) return false;
+    *event = slots[t % kCapacity];
+    if (index) *index = t;
+    taken.store(t + 1, std::memory_order_release);
+    return true;
+}
+
+void InputQueue::clear() {
+    taken.store(written.load(std::memory_order_acquire), std::memory_order_release);
+}

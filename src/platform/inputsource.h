@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <functional>
 
+#include "draw/scaling.h"
 #include "input/event.h"
 
 // The one path from the system's input to the game: one keyboard hook, one pointer hook,
@@ -10,6 +13,11 @@
 
 // Installs the hooks. Call once, after the window is open.
 void installInput();
+
+// Where the frame lies in the window from now on: the hooks turn each press into frame
+// pixels with the layout of its moment, so that a switch to full screen before the
+// press is read does not move it. The window gives it at every change; main thread.
+void setInputFrame(const FrameLayout& layout);
 
 // The next event: key presses with their character, presses with their point in frame
 // pixels (where the frame lay in the window when the press came), focus losses, and
@@ -61,3 +69,40 @@ void serviceSoundKey();
 int takeFullScreenToggles();
 // Asks for one switch, as a press of F11 does.
 void requestFullScreenToggle();
+
+// The queue behind nextInput(), a class of its own so that its rules are tested alone.
+// Input events in the order they happened, from the hooks (no locks, no allocation; one
+// writer at a time: the library's input thread, its timer thread or the main thread,
+// each while it holds the library's display lock) to the main thread, their one reader.
+// Press points are queued as the writer gives them.
+class InputQueue {
+public:
+    static constexpr unsigned kCapacity = 64;
+    // Library button bits, as in mouse_b.
+    static constexpr int kLeftBit = 1;
+    static constexpr int kRightBit = 2;
+
+    // Writer: one change of the pointer's buttons. wentDown holds the buttons that went
+    // down in this change, downNow all the buttons down after it. A press counts only
+    // when no other button was down, as the game always read its buttons: both going
+    // down at once give a left press; the middle button makes none. False when a press
+    // was due but the queue is full: the newest is the one dropped, so what is queued
+    // keeps its order.
+    bool record(int wentDown, int downNow, int x, int y);
+    // Writer: any event; false, dropping it, when the queue is full.
+    bool push(const InputEvent& event);
+    // Reader: the oldest event, removed; false when none is queued. Its place in the
+    // order of all events ever written goes to index, when given.
+    bool take(InputEvent* event, unsigned* index = nullptr);
+    // Reader: the place the next event written will have.
+    unsigned nextIndex() const { return written.load(std::memory_order_acquire); }
+    // Reader: drops every queued event.
+    void clear();
+
+private:
+    std::array<InputEvent, kCapacity> slots{};
+    // Counts of events ever written and ever taken; they wrap together.
+    std::atomic<unsigned> written{0};
+    std::atomic<unsigned> taken{0};
+    static_assert(std::atomic<unsigned>::is_always_lock_free, "filled from a callback");
+};

@@ -4,10 +4,9 @@
 #include <xalleg.h>
 
 #include "draw/scaling.h"
+#include "platform/inputsource.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -15,24 +14,12 @@
 
 namespace {
 FrameLayout layout{1, 0, 0};
-// The layout again, for the input thread: a press is turned into frame pixels as the
-// window showed the frame when it came. Scale in the low 8 bits, then the origin's x
-// and y in 28 bits each.
-std::atomic<std::uint64_t> sharedLayout{1};
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "read from an input callback");
 
 void setLayout(const FrameLayout& next) {
     layout = next;
-    sharedLayout.store(std::uint64_t(next.scale) | std::uint64_t(next.originX) << 8 |
-                       std::uint64_t(next.originY) << 36);
+    setInputFrame(next);
 }
 
-FrameLayout layoutForInput() {
-    const std::uint64_t v = sharedLayout.load();
-    constexpr std::uint64_t kOriginMask = (std::uint64_t(1) << 28) - 1;
-    return {static_cast<int>(v & 0xFF), static_cast<int>(v >> 8 & kOriginMask),
-            static_cast<int>(v >> 36 & kOriginMask)};
-}
 // The frame the screens draw on.
 std::unique_ptr<Bitmap> frame;
 // The frame as the window shows it, to find what changed since.
@@ -196,12 +183,6 @@ int windowPixelsPerFramePixel() { return layout.scale; }
 
 int framePointX(int windowX) { return (windowX - layout.originX) / layout.scale; }
 int framePointY(int windowY) { return (windowY - layout.originY) / layout.scale; }
-
-void framePointForInput(int windowX, int windowY, int* frameX, int* frameY) {
-    const FrameLayout now = layoutForInput();
-    *frameX = (windowX - now.originX) / now.scale;
-    *frameY = (windowY - now.originY) / now.scale;
-}
 
 int windowPointX(int frameX) { return frameX * layout.scale + layout.originX; }
 int windowPointY(int frameY) { return frameY * layout.scale + layout.originY; }

@@ -31,9 +31,6 @@ int windowPixelsPerFramePixel();
 // Window pixel to frame pixel, as a click there acts.
 int framePointX(int windowX);
 int framePointY(int windowY);
-// The same for a point, from any thread: the input hooks turn a press into frame
-// pixels as the window showed the frame when it came.
-void framePointForInput(int windowX, int windowY, int* frameX, int* frameY);
 // Frame pixel to the window pixel at the top-left of its block.
 int windowPointX(int frameX);
 int windowPointY(int frameY);

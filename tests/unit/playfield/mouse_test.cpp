@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "input/eventqueue.h"
+#include "platform/inputsource.h"
 #include "scores/file_helpers.h"
 
 namespace {
