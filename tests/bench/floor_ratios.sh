@@ -6,22 +6,30 @@
 #   idle menu        / sleeping floor      (measured together)
 #   level, scale 1   / presenting floor    (measured together)
 #   level, scale 2   / level, scale 1      (the same two games, at the same time)
+#   level, scale 2   / presenting floor    (measured together, with the one above)
 #
 # Each ratio's min, median and max over the runs. The levels are real ones, started
 # with a click on New Game; the pointer then rests still outside every window.
 #
-#   tests/bench/floor_ratios.sh [--smoke] [runs] [seconds] [game] [floor] [window_pixel]
+#   tests/bench/floor_ratios.sh [--smoke] [--before GAME] [runs] [seconds] [game] [floor] [window_pixel]
 #
-# Defaults: 3 runs of 20 s spans, the binaries under build/. --smoke: one run of 2 s
-# spans, to show that it works; its figures mean nothing. Run from the repository's root
-# (the game reads its data there); needs Xvfb and xdotool (both in setup.sh).
+# Defaults: 3 runs of 20 s spans, the binaries under build/. --before GAME: an earlier
+# build of the game, measured in every run beside this one (each run takes both in
+# turn, each with an X server and floors of its own); its ratios get a column of their
+# own. --smoke: one run of 2 s spans, to show that it works; its figures mean nothing.
+# Run from the repository's root (the game reads its data there); needs Xvfb and xdotool
+# (both in setup.sh).
 set -euo pipefail
 
 smoke=false
-if [[ ${1:-} == --smoke ]]; then
-    smoke=true
-    shift
-fi
+before=""
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+        --smoke) smoke=true; shift ;;
+        --before) before=$(realpath "$2"); shift 2 ;;
+        *) echo "floor_ratios.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+done
 runs=${1:-3}
 span=${2:-20}
 $smoke && { runs=1; span=2; }
@@ -127,16 +135,20 @@ shares_together() {
 summary() {
     sort -g | awk '{ v[NR] = $1 } END {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%.2f %.2f %.2f", v[1], m, v[NR] }'
+        printf "%.3f %.3f %.3f", v[1], m, v[NR] }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "inf" }'; }
 
-menu_ratios=()
-level_ratios=()
-scale_ratios=()
-printf '%-4s %-9s %-11s %-8s %-8s %-8s %-8s %-8s %-8s\n' run "sleep %" "present %" "menu %" \
-    "k1 %" "k2 %" menu/fl k1/fl k2/k1
-for run in $(seq "$runs"); do
+# Each game measured, "label:binary"; the labels head the columns.
+games=("now:$game")
+[[ -n $before ]] && games=("before:$before" "now:$game")
+# The ratios of every run, "label ratio-name value", one a line.
+ratios=$(mktemp)
+trap 'cleanup; rm -f "$ratios"' EXIT
+
+# One run of the game $2 (labelled $1): its row, and its ratios into $ratios.
+measure() {
+    local label=$1 game=$2
     start_display
     launch sleeping_pid "$floor" sleeping
     launch presenting_pid "$floor" presenting
@@ -159,15 +171,36 @@ for run in $(seq "$runs"); do
     { read -r presenting; read -r level1; read -r level2; } < \
         <(shares_together "$presenting_pid" "$k1_pid" "$k2_pid")
     for p in "$sleeping_pid" "$presenting_pid" "$k1_pid" "$k2_pid" "$xvfb"; do stop "$p"; done
+    pids=()
 
-    menu_ratios+=("$(ratio "$menu" "$sleeping")")
-    level_ratios+=("$(ratio "$level1" "$presenting")")
-    scale_ratios+=("$(ratio "$level2" "$level1")")
-    printf '%-4s %-9s %-11s %-8s %-8s %-8s %-8s %-8s %-8s\n' "$run" "$sleeping" "$presenting" \
-        "$menu" "$level1" "$level2" "${menu_ratios[-1]}" "${level_ratios[-1]}" "${scale_ratios[-1]}"
+    local menu_fl level_fl scale level2_fl
+    menu_fl=$(ratio "$menu" "$sleeping")
+    level_fl=$(ratio "$level1" "$presenting")
+    scale=$(ratio "$level2" "$level1")
+    level2_fl=$(ratio "$level2" "$presenting")
+    printf '%s menu %s\n%s level %s\n%s scale %s\n%s level2 %s\n' "$label" "$menu_fl" \
+        "$label" "$level_fl" "$label" "$scale" "$label" "$level2_fl" >>"$ratios"
+    printf '%-4s %-7s %-9s %-11s %-8s %-8s %-8s %-8s %-8s %-8s %-8s\n' "$run" "$label" \
+        "$sleeping" "$presenting" "$menu" "$level1" "$level2" "$menu_fl" "$level_fl" "$scale" \
+        "$level2_fl"
+}
+
+printf '%-4s %-7s %-9s %-11s %-8s %-8s %-8s %-8s %-8s %-8s %-8s\n' run game "sleep %" \
+    "present %" "menu %" "k1 %" "k2 %" menu/fl k1/fl k2/k1 k2/fl
+for run in $(seq "$runs"); do
+    for g in "${games[@]}"; do measure "${g%%:*}" "${g#*:}"; done
 done
 
 echo "ratio                      min median max (over $runs runs of ${span} s; load: $(cut -d' ' -f1-3 /proc/loadavg))"
-printf 'idle menu / sleeping floor %s\n' "$(printf '%s\n' "${menu_ratios[@]}" | summary)"
-printf 'level k=1 / presenting     %s\n' "$(printf '%s\n' "${level_ratios[@]}" | summary)"
-printf 'level k=2 / level k=1      %s\n' "$(printf '%s\n' "${scale_ratios[@]}" | summary)"
+labels=()
+for g in "${games[@]}"; do labels+=("${g%%:*}"); done
+[[ ${#labels[@]} -gt 1 ]] && printf '%-26s %s\n' "" "$(printf '%-20s ' "${labels[@]}")"
+for row in "menu:idle menu / sleeping floor" "level:level k=1 / presenting" \
+    "scale:level k=2 / level k=1" "level2:level k=2 / presenting"; do
+    line=""
+    for label in "${labels[@]}"; do
+        line+=$(printf '%-20s ' "$(awk -v l="$label" -v r="${row%%:*}" \
+            '$1 == l && $2 == r { print $3 }' "$ratios" | summary)")
+    done
+    printf '%-26s %s\n' "${row#*:}" "$line"
+done
