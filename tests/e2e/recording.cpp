@@ -99,3 +99,25 @@ Match findSound(const std::vector<float>& recording, const std::vector<float>& s
     }
     return best;
 }
+
+int removeSound(std::vector<float>& recording, const std::vector<float>& sound, long from, long to,
+                double minScore) {
+    // A sound is mixed in scaled and otherwise unchanged: the least-squares scale of the
+    // match takes it out to the rounding of the samples.
+    constexpr int kMostPlayings = 8;
+    double soundEnergy = 0;
+    for (float s : sound) soundEnergy += double(s) * s;
+    int removed = 0;
+    while (removed < kMostPlayings) {
+        const Match m = findSound(recording, sound, from, to);
+        if (m.at < 0 || m.score < minScore) break;
+        const long n = std::min(static_cast<long>(sound.size()),
+                                static_cast<long>(recording.size()) - m.at);
+        double dot = 0;
+        for (long i = 0; i < n; ++i) dot += double(sound[i]) * recording[m.at + i];
+        const double gain = dot / soundEnergy;
+        for (long i = 0; i < n; ++i) recording[m.at + i] -= static_cast<float>(gain * sound[i]);
+        ++removed;
+    }
+    return removed;
+}

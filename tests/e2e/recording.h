@@ -50,3 +50,8 @@ struct Match {
 // Looks for the sound starting anywhere in [from, to) of the recording.
 Match findSound(const std::vector<float>& recording, const std::vector<float>& sound, long from,
                 long to);
+// Takes each playing of the sound that starts in [from, to) and scores at least
+// minScore out of the recording, at the loudness it was mixed in with; how many. What
+// is left then matches other sounds as if that one had not played.
+int removeSound(std::vector<float>& recording, const std::vector<float>& sound, long from, long to,
+                double minScore);

@@ -34,6 +34,9 @@ constexpr int kRateHz = 22050;
 // lower.
 constexpr double kMatchScore = 0.6;
 constexpr int kNoteX = 180, kNoteY = 6;
+// An effect mixed with others still scores above this against the whole of itself; no
+// other effect of a level comes near (0.26 at most).
+constexpr double kWholeEffectScore = 0.5;
 
 class SoundTest : public GameTest {
 protected:
@@ -73,10 +76,34 @@ protected:
         return std::nullopt;
     }
 
+    // The recording with the effects taken out, in that order, wherever they start in
+    // the seconds around the moment. A level shows an insult at random now and then,
+    // with its sound, and the step that completes a wall plays its snap and its fill on
+    // the same sample: mixed with the effect a test looks for, they would hide it.
+    std::vector<float> samplesWithout(std::initializer_list<const char*> effects,
+                                      Clock::time_point moment) {
+        constexpr auto kBefore = 1500ms, kAfter = 500ms;
+        std::vector<std::vector<float>> sounds;
+        size_t longest = 0;
+        for (const char* effect : effects) {
+            sounds.push_back(readWavSamples(game().workDir() + "/sounds/" + effect + ".wav"));
+            longest = std::max(longest, sounds.back().size());
+        }
+        if (sounds.empty()) return recording().samples();
+        // Each is matched whole, so it must be recorded whole.
+        EXPECT_TRUE(recordedPast(moment, kAfter + std::chrono::milliseconds(longest * 1000 / kRateHz)))
+            << "the recording stopped growing";
+        std::vector<float> rec = recording().samples();
+        for (const std::vector<float>& sound : sounds)
+            removeSound(rec, sound, recording().sampleBefore(moment - kBefore),
+                        recording().sampleAfter(moment + kAfter), kWholeEffectScore);
+        return rec;
+    }
+
     // Waits until the recording holds everything written until a little after the
-    // moment, and the notes tell when.
-    bool recordedPast(Clock::time_point moment) {
-        const auto until = moment + kSoundNearFrame + 200ms;
+    // moment and what follows it for as long again as given, and the notes tell when.
+    bool recordedPast(Clock::time_point moment, std::chrono::milliseconds following = kSoundNearFrame) {
+        const auto until = moment + following + 200ms;
         return waitFor(
             [&] {
                 recording().mark();
@@ -86,9 +113,11 @@ protected:
     }
 
     // The best match of the effect starting within 150 ms of the moment, or anywhere
-    // in the second before and after it when none does there (to tell how far off).
-    void expectSoundNear(const std::string& effect, Clock::time_point moment) {
-        const std::vector<float> rec = recording().samples();
+    // in the second before and after it when none does there (to tell how far off),
+    // once the others that may play with it are taken out.
+    void expectSoundNear(const std::string& effect, Clock::time_point moment,
+                         std::initializer_list<const char*> others = {}) {
+        const std::vector<float> rec = samplesWithout(others, moment);
         const std::vector<float> sound = pattern(effect);
         ASSERT_FALSE(sound.empty()) << effect;
         const long from = recording().sampleBefore(moment - kSoundNearFrame);
@@ -224,11 +253,11 @@ TEST_F(SoundTest, CompletedWallSnapsAndFillsAsTheWindowShowsIt) {
         ASSERT_TRUE(filled) << "the wall neither completed nor broke";
         if (broken || closedNothing) continue;
         ASSERT_TRUE(recordedPast(*filled));
-        expectSoundNear("solid", *filled);
+        expectSoundNear("solid", *filled, {"insult", "fill1", "fill2", "fill3", "fill4"});
         bool anyFill = false;
         std::string scores;
+        const std::vector<float> rec = samplesWithout({"insult", "solid"}, *filled);
         for (const char* fill : {"fill1", "fill2", "fill3", "fill4"}) {
-            const std::vector<float> rec = recording().samples();
             const Match m = findSound(rec, pattern(fill), recording().sampleBefore(*filled - kSoundNearFrame),
                                       recording().sampleAfter(*filled + kSoundNearFrame) + 1);
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -265,7 +294,7 @@ TEST_F(SoundTest, BrokenWallSoundsAsTheLifeGoes) {
         ASSERT_TRUE(shown) << "the wall neither broke nor completed";
         if (!lost || !seenWhole) continue;
         ASSERT_TRUE(recordedPast(*shown));
-        expectSoundNear("lifelost", *shown);
+        expectSoundNear("lifelost", *shown, {"insult"});
         return;
     }
     FAIL() << "the ball never ran into a wall";
