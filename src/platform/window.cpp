@@ -214,9 +214,7 @@ void present() {
     firstFrameShown = true;
 }
 
-void showComposed(Bitmap& composed, int background) {
-    composed.Blit(0, 0, frame.get());
-    composed.fill(background);
+void presentWithPointer() {
     pointerShown = true;
     present();
 }

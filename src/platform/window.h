@@ -40,10 +40,8 @@ Bitmap& screenFrame();
 // Shows what changed of the frame, enlarged, in the window with the pointer on top,
 // and sends it to the X server at once.
 void present();
-// Shows a frame composed in memory, the pointer on top, and clears the composed frame
-// to background for the next one; the pointer stays shown. Only the rows that differ
-// from what the window shows are sent to it.
-void showComposed(Bitmap& composed, int background);
+// present(), with the pointer on top from now on.
+void presentWithPointer();
 // Redraws the pointer when it moved or changed picture since the last present.
 void presentPointer();
 // Whether present() draws the pointer; shows the change at once.

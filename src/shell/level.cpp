@@ -228,15 +228,19 @@ void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
 // (true) or is stopped (false).
 bool runLevel(GameRun& run, LevelDriver& driver, Sounds& sounds) {
     const int insultCount = countInsults(insults);
-    Bitmap backBuffer(kScreenWidthPx, kScreenHeightPx);
-    Bitmap playfield(backBuffer, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx,
-                     kPlayfieldHeightPx);
+    // Every frame is drawn on the window's frame itself, whole, from the colour below
+    // up: nothing is copied on its way to the window.
+    Bitmap& frame = screenFrame();
+    Bitmap playfield(frame, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx, kPlayfieldHeightPx);
     InsultOverlay overlay;
+    // The level's first frame has black around the grid, the others its background.
+    int below = 0;
     const int background = Bitmap::makeColor(kBackgroundRgb);
     auto drawFrame = [&] {
+        frame.fill(below);
         run.level().Draw(&playfield);
-        drawExtra(run.player(), backBuffer, run.level().percentFilled(), run.secondsLeft());
-        driver.decorate(backBuffer);
+        drawExtra(run.player(), frame, run.level().percentFilled(), run.secondsLeft());
+        driver.decorate(frame);
     };
 
     speed_counter = 0;
@@ -256,7 +260,7 @@ bool runLevel(GameRun& run, LevelDriver& driver, Sounds& sounds) {
             // Only the grid is dimmed: the status line below it stays readable.
             const Landscape* grid = run.level().getLandscape();
             Bitmap gridView(playfield, 0, 0, grid->getWidth(), grid->getHeight());
-            if (!holdPaused(backBuffer, gridView, background)) return false;
+            if (!holdPaused(gridView)) return false;
             driver.resumed(run);
             asks.pause = false;
             continue;
@@ -277,11 +281,12 @@ bool runLevel(GameRun& run, LevelDriver& driver, Sounds& sounds) {
         done = run.levelOver();
 
         drawFrame();
-        if (overlay.countdown >= 0) drawInsult(overlay, backBuffer);
+        if (overlay.countdown >= 0) drawInsult(overlay, frame);
         // The banner shows its own note over the last frame.
-        if (!done) drawSoundNote(sounds, backBuffer);
+        if (!done) drawSoundNote(sounds, frame);
 
-        showComposed(backBuffer, background);
+        presentWithPointer();
+        below = background;
 
         waitUntil([&] {
             driver.readInput(run, asks);

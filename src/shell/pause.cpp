@@ -44,13 +44,13 @@ PauseEnd pauseEndAsked() {
 }
 }  // namespace
 
-bool holdPaused(Bitmap& composed, Bitmap& playfield, int background) {
+bool holdPaused(Bitmap& playfield) {
     time_stopped = true;
     dim(playfield);
     const int middle = playfield.getHeight() / 2;
     printCentred(playfield, middle - text_height(game_font), kTitle);
     printCentred(playfield, middle + text_height(game_font) / 2, kHowToGoOn);
-    showComposed(composed, background);
+    presentWithPointer();
 
     PauseEnd end = PauseEnd::None;
     waitUntil([&] {
