@@ -13,6 +13,7 @@ namespace {
 constexpr int kRateHz = 22050;
 // The game mixes each voice at a quarter of full scale.
 constexpr float kVoiceGain = 0.25f;
+constexpr long kNear = long(0.15 * kRateHz);
 
 std::vector<float> effect(const std::string& name) {
     return readWavSamples(std::string(ENCLOSE_DATA_DIR) + "/sounds/" + name + ".wav");
@@ -54,6 +55,7 @@ bool among(const std::string& name, const std::vector<std::string>& names) {
 // completes a wall plays its snap and its fill on the same sample.
 TEST(Recording, EffectsTakenOutLeaveTheSoughtOneAsIfTheyHadNotPlayed) {
     const long second = kRateHz;
+    const long kLater = long(0.209 * kRateHz);
     const std::vector<std::string> fills = {"fill1", "fill2", "fill3", "fill4"};
     const MixCase cases[] = {
         {"insult on the same sample", "solid", second, {{"insult", second}}, {"insult"}, 1},
@@ -62,12 +64,20 @@ TEST(Recording, EffectsTakenOutLeaveTheSoughtOneAsIfTheyHadNotPlayed) {
          {"insult"}, 2},
         {"insult over a lost life", "lifelost", second, {{"insult", second + 300}}, {"insult"}, 1},
         {"a snap under its fill", "solid", second, {{"fill4", second}}, fills, 1},
-        {"a fill under its snap and an insult",
-         "fill4",
-         second,
-         {{"solid", second}, {"insult", second - 4000}},
-         {"insult", "solid"},
+        // A run that failed: an insult with the first half's snap, then the second
+        // half's snap with the fill 209 ms later.
+        {"the second snap of that run",
+         "solid",
+         second + kLater,
+         {{"solid", second}, {"insult", second}, {"fill4", second + kLater}},
+         {"insult", "fill1", "fill2", "fill3", "fill4"},
          2},
+        {"the fill of that run",
+         "fill4",
+         second + kLater,
+         {{"solid", second}, {"insult", second}, {"solid", second + kLater}},
+         {"insult", "solid"},
+         3},
         {"nothing of what is taken out plays", "solid", second, {{"lifelost", 3 * second}},
          {"insult"}, 0},
     };
@@ -78,7 +88,8 @@ TEST(Recording, EffectsTakenOutLeaveTheSoughtOneAsIfTheyHadNotPlayed) {
         for (const auto& p : playings)
             if (!among(p.first, c.takenOut)) rest.push_back(p);
         const long length = 4 * second;
-        const long from = c.soughtAt - second / 2, to = c.soughtAt + second / 2;
+        // Where the sound tests look: 150 ms either side.
+        const long from = c.soughtAt - kNear, to = c.soughtAt + kNear;
         const std::vector<float> sought = head(c.sought);
         const Match reference = findSound(mix(rest, length), sought, from, to);
 
