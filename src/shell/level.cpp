@@ -170,13 +170,12 @@ public:
 
     int speed() const override { return watching.speed; }
 
-    void decorate(Bitmap& backBuffer) override {
+    void decorate(Bitmap& frame) override {
         std::string tail = watching.byItself ? " - press a key" : "";
         if (watching.speed > 1) tail += " x" + std::to_string(watching.speed);
         const PlacedText caption =
             replayCaption(watching.playback.record().name, tail, game_font);
-        backBuffer.printf(caption.x, caption.y, caption.color, game_font, "%s",
-                          caption.text.c_str());
+        frame.printf(caption.x, caption.y, caption.color, game_font, "%s", caption.text.c_str());
     }
 
 private:
@@ -184,13 +183,13 @@ private:
     std::optional<TypingKeys> anyKeyEnds;
 };
 
-void drawInsult(InsultOverlay& overlay, Bitmap& backBuffer) {
+void drawInsult(InsultOverlay& overlay, Bitmap& frame) {
     set_trans_blender(0, 0, 0, insultOpacity(overlay.countdown));
     const char* text = insults[overlay.index];
     Bitmap sprite(text_length(game_font, text), text_height(game_font));
     sprite.fill(Bitmap::kMaskColor);
     sprite.printf(0, 0, overlay.color, game_font, "%s", text);
-    sprite.drawTrans(overlay.x, overlay.y, &backBuffer);
+    sprite.drawTrans(overlay.x, overlay.y, &frame);
     --overlay.countdown;
 }
 

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
             settings.fullScreen = isFullScreen();
             settingsFile.save(settings);
         }
+        // M must not reach the sounds once they are gone.
+        onSoundKey(nullptr);
     }
 
     game_font = font;
