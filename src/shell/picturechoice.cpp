@@ -1,11 +1,18 @@
 #include "shell/picturechoice.h"
 
+#include <allegro.h>
+
+#include <cstdio>
 #include <set>
 
+#include "files/paths.h"
+#include "playfield/funcs.h"
 #include "shell/pictures.h"
 #include "shell/showrandom.h"
 
 namespace {
+constexpr int kPathBytes = 512;
+
 // A broken file costs its load once per run, not once per level.
 std::set<std::string>& refusedThisRun() {
     static std::set<std::string> refused;
@@ -43,3 +50,17 @@ Bitmap WatchedPictures::load(int index, int level) {
     }
     return Bitmap(width, height);
 }
+
+const char* getPicture(const std::vector<std::string>& folders) {
+    static char current_pic[kPathBytes];
+    std::vector<std::string> paths;
+    for (const std::string& folder : folders)
+        for (const std::string& name : listPictures(folder)) paths.push_back(folder + "/" + name);
+    if (paths.empty()) return "";
+    std::snprintf(current_pic, sizeof current_pic, "%s",
+                  paths[rnd(static_cast<int>(paths.size()))].c_str());
+    fix_filename_slashes(current_pic);
+    return current_pic;
+}
+
+const char* getPicture() { return getPicture(gamePaths().pictureFolders()); }

@@ -41,3 +41,12 @@ private:
     int width;
     int height;
 };
+
+// A picture file chosen at random among the candidates of every folder (one rnd
+// draw, every candidate equally likely), as the folder, "/" and the name; "" when
+// none holds any. The text lives in a buffer that the next call overwrites.
+const char* getPicture(const std::vector<std::string>& folders);
+
+// getPicture over the game's picture folders: "./pics" in the source tree; the
+// installed pictures and the player's own for an installed game.
+const char* getPicture();

@@ -6,9 +6,6 @@
 
 #include <cstdio>
 
-#include "playfield/funcs.h"
-#include "files/paths.h"
-
 namespace {
 constexpr int kPathBytes = 512;
 constexpr const char* kPictureTypes[] = {"png", "tga", "bmp", "pcx", "lbm"};
@@ -43,17 +40,3 @@ std::vector<std::string> listPictures(const std::string& folder) {
         getAllMusic(names, (folder + "/*." + type).c_str());
     return names;
 }
-
-const char* getPicture(const std::vector<std::string>& folders) {
-    static char current_pic[kPathBytes];
-    std::vector<std::string> paths;
-    for (const std::string& folder : folders)
-        for (const std::string& name : listPictures(folder)) paths.push_back(folder + "/" + name);
-    if (paths.empty()) return "";
-    std::snprintf(current_pic, sizeof current_pic, "%s",
-                  paths[rnd(static_cast<int>(paths.size()))].c_str());
-    fix_filename_slashes(current_pic);
-    return current_pic;
-}
-
-const char* getPicture() { return getPicture(gamePaths().pictureFolders()); }

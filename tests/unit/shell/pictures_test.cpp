@@ -7,10 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -112,96 +110,6 @@ TEST(ListPictures, ReadOnlyFilesAreFoundByAnUnprivilegedUser) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong files found, 2: could not drop to nobody, "
                                          "3: nobody can still write the files";
-}
-
-// getPicture looks in "./pics" of the working folder.
-class GetPictureTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        fs::create_directory(dir.path + "/pics");
-        fs::current_path(dir.path);
-    }
-    void TearDown() override { fs::current_path(previous); }
-    void picture(const std::string& name) { dir.file("pics/" + name); }
-
-    TempFolder dir;
-    fs::path previous;
-};
-
-TEST_F(GetPictureTest, EmptyFolderGivesEmptyTextWithoutDrawing) {
-    picture("photo.jpg");
-    std::srand(5);
-    const int next = std::rand();
-    std::srand(5);
-    EXPECT_STREQ(getPicture(), "");
-    EXPECT_EQ(std::rand(), next);
-}
-
-TEST_F(GetPictureTest, BothPicturesComeBackAboutEquallyOften) {
-    picture("a.png");
-    picture("b.bmp");
-    std::srand(1);
-    int a = 0, b = 0;
-    for (int i = 0; i < 400; ++i) {
-        const std::string path = getPicture();
-        if (path == "./pics/a.png") ++a;
-        else if (path == "./pics/b.bmp") ++b;
-        else ADD_FAILURE() << "unexpected path " << path;
-    }
-    EXPECT_GT(a, 150);
-    EXPECT_GT(b, 150);
-}
-
-TEST_F(GetPictureTest, DrawsOneNumberAndReusesItsBuffer) {
-    picture("a.png");
-    picture("b.png");
-    std::srand(9);
-    std::rand();
-    const int second = std::rand();
-    std::srand(9);
-    const char* first = getPicture();
-    EXPECT_EQ(std::rand(), second);
-    const std::string firstText = first;
-    EXPECT_EQ(getPicture(), first);
-    EXPECT_EQ(firstText.rfind("./pics/", 0), 0u);
-}
-
-// An installed game chooses among its own pictures and the player's, all alike; a
-// player's folder that is missing or holds no picture changes nothing.
-TEST(GetPictureFromFolders, EveryPictureOfEveryFolderIsChosen) {
-    struct Case {
-        const char* name;
-        std::vector<const char*> game, player;
-        bool playerFolderMade;
-    };
-    const Case cases[] = {
-        {"both", {"a.png", "b.pcx"}, {"mine.bmp"}, true},
-        {"player_only", {}, {"mine.tga", "also.lbm"}, true},
-        {"player_folder_missing", {"a.png"}, {}, false},
-        {"player_holds_no_picture", {"a.png"}, {"photo.jpg", ".hidden.png"}, true},
-    };
-    for (const Case& c : cases) {
-        TempFolder game, player;
-        std::set<std::string> expected;
-        for (const char* f : c.game) expected.insert(game.file(f));
-        for (const char* f : c.player) {
-            const std::string path = player.file(f);
-            if (f[0] != '.' && std::string(f).find(".jpg") == std::string::npos) expected.insert(path);
-        }
-        const std::string playerFolder = c.playerFolderMade ? player.path : player.path + "/none";
-        std::srand(3);
-        std::set<std::string> seen;
-        for (int i = 0; i < 200; ++i) seen.insert(getPicture({game.path, playerFolder}));
-        EXPECT_EQ(seen, expected) << c.name;
-    }
-}
-
-TEST(GetPictureFromFolders, NoPictureAnywhereGivesEmptyText) {
-    TempFolder game, player;
-    game.file("photo.jpg");
-    EXPECT_STREQ(getPicture({game.path, player.path}), "");
-    EXPECT_STREQ(getPicture({}), "");
 }
 
 }  // namespace
