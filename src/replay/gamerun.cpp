@@ -53,7 +53,7 @@ bool GameRun::startLevel(PictureSource& pictures, Mouse& levelMouse) {
 
 void GameRun::note(InputKind kind, int x, int y) {
     // One past the limit marks the game as too long to keep; the log stops growing.
-    if (log.size() <= Record::kMaxInputs) log.push_back({tickCount, kind, x, y, 0});
+    if (log.size() <= kMaxLoggedInputs) log.push_back({tickCount, kind, x, y, 0});
 }
 
 // A level that is over takes nothing more: what the player does while its last frame
@@ -113,15 +113,4 @@ LevelResult GameRun::endLevel() {
     }
     over = finishLevel(gamer, abandoned ? 1 : 0);
     return result;
-}
-
-Record GameRun::record(const std::string& gameVersion, const std::string& name) const {
-    Record made;
-    made.gameVersion = gameVersion;
-    made.seed = playSeed;
-    made.name = name;
-    made.score = gamer.getScore();
-    made.level = playedLevel;
-    made.inputs = log;
-    return made;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 #include "draw/bitmap.h"
 #include "playfield/mouse.h"
 #include "playfield/game.h"
-#include "replay/record.h"
+#include "replay/gameinput.h"
 #include "scores/player.h"
 
 // Where the pictures of a game's levels come from: the live game's folders, a record's
@@ -44,7 +45,7 @@ bool finishLevel(Player& player, int result);
 // The rules of one whole game as they run, update tick by update tick, the same
 // whether a player plays it, a record replays it or a tool runs it without a window.
 // Everything that decides play goes through here and is logged with the tick at which
-// it took effect; that log is the game's record. The play generator (rnd) is seeded
+// it took effect; a record keeps that log. The play generator (rnd) is seeded
 // once, here, and drawn from only by the picture choice and the balls of each level.
 class GameRun {
 public:
@@ -53,6 +54,8 @@ public:
     static constexpr int kFilledToWinPercent = 79;
     // The level clock: 25 seconds plus 25 per level.
     static constexpr int kClockSecondsPerLevel = 25;
+    // Far beyond any game played by hand: past it the log stops growing.
+    static constexpr std::size_t kMaxLoggedInputs = 80000;
 
     explicit GameRun(std::uint32_t seed);
     GameRun(const GameRun&) = delete;
@@ -100,12 +103,10 @@ public:
     // Update ticks run so far in the game, across levels.
     std::uint32_t ticks() const { return tickCount; }
     std::uint32_t seed() const { return playSeed; }
-    const std::vector<RecordedInput>& inputs() const { return log; }
-    // False once the game ran past what a record holds: it cannot be kept.
-    bool recordable() const { return log.size() <= Record::kMaxInputs; }
-
-    // The record of the game so far, under name.
-    Record record(const std::string& gameVersion, const std::string& name) const;
+    // What the rules took in so far, in order.
+    const std::vector<GameInput>& inputs() const { return log; }
+    // False once the game ran past kMaxLoggedInputs: the log lacks what came after.
+    bool logComplete() const { return log.size() <= kMaxLoggedInputs; }
 
 private:
     void note(InputKind kind, int x = 0, int y = 0);
@@ -119,5 +120,5 @@ private:
     std::uint32_t tickCount = 0;
     bool abandoned = false;
     bool over = false;
-    std::vector<RecordedInput> log;
+    std::vector<GameInput> log;
 };

@@ -4,7 +4,7 @@ Playback::Playback(const Record& record) : recorded(record) {}
 
 bool Playback::nextPicture(int* width, int* height) const {
     if (next >= recorded.inputs.size()) return false;
-    const RecordedInput& in = recorded.inputs[next];
+    const GameInput& in = recorded.inputs[next];
     if (in.kind != InputKind::kLevelStart) return false;
     *width = in.x;
     *height = in.y;
@@ -20,7 +20,7 @@ bool Playback::levelStarted(const GameRun& run) {
 
 void Playback::feed(GameRun& run) {
     for (; next < recorded.inputs.size(); ++next) {
-        const RecordedInput& in = recorded.inputs[next];
+        const GameInput& in = recorded.inputs[next];
         if (in.tick != run.ticks() || in.kind == InputKind::kLevelStart) return;
         switch (in.kind) {
             case InputKind::kLeftPress:

@@ -34,9 +34,29 @@ bool hasPoint(InputKind kind) {
     return kind == InputKind::kLeftPress || kind == InputKind::kRightPress;
 }
 
-bool knownKind(unsigned value) {
-    return value >= static_cast<unsigned>(InputKind::kLeftPress) &&
-           value <= static_cast<unsigned>(InputKind::kLevelStart);
+// The kinds as the file writes them: never renumber one, only add new ones (with a new
+// format version).
+constexpr std::pair<InputKind, unsigned> kKindCodes[] = {
+    {InputKind::kLeftPress, 1}, {InputKind::kRightPress, 2}, {InputKind::kClockSecond, 3},
+    {InputKind::kPause, 4},     {InputKind::kResume, 5},     {InputKind::kGiveUp, 6},
+    {InputKind::kLevelStart, 7},
+};
+
+// The file's code of kind; 0, which no kind has, for a value that is no kind.
+unsigned codeOf(InputKind kind) {
+    for (const auto& [known, code] : kKindCodes)
+        if (known == kind) return code;
+    return 0;
+}
+
+// The kind of a file's code; false for a code that is none.
+bool kindOf(unsigned code, InputKind* kind) {
+    for (const auto& [known, knownCode] : kKindCodes) {
+        if (knownCode != code) continue;
+        *kind = known;
+        return true;
+    }
+    return false;
 }
 
 // One code point at text[at], moved past; false for anything but the shortest
@@ -86,8 +106,8 @@ std::string versionFault(const std::string& version) {
     return "";
 }
 
-std::string inputFault(const RecordedInput& in) {
-    if (!knownKind(static_cast<unsigned>(in.kind))) return "unknown input kind";
+std::string inputFault(const GameInput& in) {
+    if (codeOf(in.kind) == 0) return "unknown input kind";
     if (hasPoint(in.kind) &&
         (in.x < 0 || in.x >= Record::kPressLimitXPx || in.y < 0 || in.y >= Record::kPressLimitYPx))
         return "press outside the frame";
@@ -189,12 +209,6 @@ constexpr std::array<std::uint32_t, 256> crcTable() {
 
 }  // namespace
 
-bool RecordedInput::operator==(const RecordedInput& o) const {
-    if (tick != o.tick || kind != o.kind) return false;
-    if (hasPoint(kind)) return x == o.x && y == o.y;
-    return kind != InputKind::kLevelStart || (level == o.level && x == o.x && y == o.y);
-}
-
 bool Record::operator==(const Record& o) const {
     return gameVersion == o.gameVersion && seed == o.seed && name == o.name &&
            score == o.score && level == o.level && inputs == o.inputs;
@@ -237,10 +251,10 @@ bool encodeRecord(const Record& record, std::vector<unsigned char>* bytes, std::
     w.varint(static_cast<std::uint32_t>(record.level));
     w.varint(static_cast<std::uint32_t>(record.inputs.size()));
     std::uint32_t tick = 0;
-    for (const RecordedInput& in : record.inputs) {
+    for (const GameInput& in : record.inputs) {
         w.varint(in.tick - tick);
         tick = in.tick;
-        w.byte(static_cast<unsigned>(in.kind));
+        w.byte(codeOf(in.kind));
         if (hasPoint(in.kind)) {
             w.fixed(static_cast<std::uint32_t>(in.x), 2);
             w.fixed(static_cast<std::uint32_t>(in.y), 2);
@@ -297,14 +311,13 @@ bool decodeRecord(const unsigned char* bytes, std::size_t size, Record* record, 
     got.inputs.reserve(r.fault().empty() ? count : 0);
     std::uint64_t tick = 0;
     for (std::uint32_t i = 0; i < count && r.fault().empty(); ++i) {
-        RecordedInput in;
+        GameInput in;
         tick += r.varint();
         if (tick > UINT32_MAX) r.fail("tick out of range");
         in.tick = static_cast<std::uint32_t>(tick);
-        const unsigned kind = r.byte();
-        if (r.fault().empty() && !knownKind(kind))
-            r.fail("unknown input kind " + std::to_string(kind));
-        in.kind = static_cast<InputKind>(kind);
+        const unsigned code = r.byte();
+        if (r.fault().empty() && !kindOf(code, &in.kind))
+            r.fail("unknown input kind " + std::to_string(code));
         if (hasPoint(in.kind)) {
             in.x = static_cast<int>(r.fixed(2));
             in.y = static_cast<int>(r.fixed(2));

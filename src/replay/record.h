@@ -7,41 +7,12 @@
 
 #include "draw/layout.h"
 #include "playfield/mouse.h"
+#include "replay/gameinput.h"
 #include "scores/scorefile.h"
 
-// What the playfield saw, by kind. The values are the file format: never renumber
-// one, only add new ones (with a new format version).
-enum class InputKind : std::uint8_t {
-    kLeftPress = 1,    // a wall started at (x, y)
-    kRightPress = 2,   // the direction switched; (x, y) is where the press was
-    kClockSecond = 3,  // the level clock ticked one second
-    kPause = 4,
-    kResume = 5,
-    kGiveUp = 6,       // Escape
-    kLevelStart = 7,   // level is the level that starts, (x, y) its picture's size
-};
-
-// One input stamped with the update tick at which the playfield took it. Fields its
-// kind does not use are not written and do not count in ==.
-struct RecordedInput {
-    // 40 ms update ticks since the start of the game, counted on across levels.
-    std::uint32_t tick = 0;
-    InputKind kind = InputKind::kClockSecond;
-    // Presses: the click point in frame pixels, the middle of the pointer's picture,
-    // which may lie up to half a picture beyond the frame's right and bottom edges
-    // (below Record::kPressLimitXPx and kPressLimitYPx).
-    // Level starts: the width and height of the level's picture as fitted, which
-    // alone of the picture decides play (1 to 600 and 1 to 400).
-    int x = 0;
-    int y = 0;
-    // Level starts only: from 1.
-    int level = 0;
-
-    bool operator==(const RecordedInput& o) const;
-};
-
 // The record of one game: enough to play it again with the same play generator and
-// to show whose game it was.
+// to show whose game it was. Its inputs are the rules' log (gameinput.h): presses below
+// kPressLimitXPx and kPressLimitYPx, level starts on pictures of 1 to 600 by 1 to 400.
 struct Record {
     static constexpr int kMaxLevel = 65535;
     // What a name of the score table holds.
@@ -62,8 +33,9 @@ struct Record {
     std::int32_t score = 0;
     // The level the game ended in, from 1.
     int level = 1;
-    // In the order taken; ticks never go down.
-    std::vector<RecordedInput> inputs;
+    // In the order taken; ticks never go down. Fields a kind does not use are not
+    // written.
+    std::vector<GameInput> inputs;
 
     bool operator==(const Record& o) const;
 };

@@ -13,6 +13,7 @@
 #include "platform/inputsource.h"
 #include "platform/signals.h"
 #include "replay/gamerun.h"
+#include "replay/recording.h"
 #include "scores/score.h"
 #include "shell/keptgames.h"
 #include "shell/level.h"
@@ -103,8 +104,8 @@ void playOneGame(Sounds& sounds) {
     if (closeRequested() || !table.eligible(score)) return;
     // A window closed during name entry keeps the score with the name typed so far; a
     // display lost meanwhile, too.
-    NameInProgress naming(score, run.recordable() ? std::optional<Record>(run.record(gameVersion(), ""))
-                                                  : std::nullopt);
+    NameInProgress naming(score, recordable(run) ? std::optional<Record>(recordOf(run, gameVersion(), ""))
+                                                 : std::nullopt);
     const std::string name = enterName(&run.player(), sounds,
                                        [&](const std::string& typed) { naming.typed(typed); });
     naming.save(table, name);

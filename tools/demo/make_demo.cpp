@@ -14,6 +14,7 @@
 #include "demo/wallplanner.h"
 #include "replay/gamerun.h"
 #include "replay/recordfile.h"
+#include "replay/recording.h"
 #include "shell/picturechoice.h"
 
 namespace {
@@ -82,9 +83,9 @@ int main(int argc, char** argv) {
     bool found = false;
     for (std::uint32_t seed = 1; seed <= kSeedsTried; ++seed) {
         GameRun run(seed);
-        if (!playDemo(run, argv[1], argv[2]) || !run.recordable()) continue;
+        if (!playDemo(run, argv[1], argv[2]) || !recordable(run)) continue;
         if (!found || run.player().getScore() > best.score) {
-            best = run.record(argv[4], kPlayerName);
+            best = recordOf(run, argv[4], kPlayerName);
             found = true;
         }
     }

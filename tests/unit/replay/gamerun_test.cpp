@@ -83,7 +83,7 @@ TEST(GameRun, LogsTheLevelStartWithItsPictureSizeAndTheClockStopsAtZero) {
     ASSERT_TRUE(run.startLevel(pictures, mouse));
     EXPECT_EQ(run.secondsLeft(), 50);
     ASSERT_EQ(run.inputs().size(), 1u);
-    EXPECT_EQ(run.inputs()[0], (RecordedInput{0, InputKind::kLevelStart, 120, 96, 1}));
+    EXPECT_EQ(run.inputs()[0], (GameInput{0, InputKind::kLevelStart, 120, 96, 1}));
     for (int i = 0; i < 60; ++i) run.clockSecond();
     EXPECT_EQ(run.secondsLeft(), 0);
     // Seconds that fall once the clock reads 0 change nothing and are not logged.
@@ -102,7 +102,7 @@ TEST(GameRun, InputIsStampedWithTheNextTickAndIgnoredOnceTheLevelIsOver) {
     run.giveUp();
     run.press(Mouse::kLeftPress, 100, 100);
     run.clockSecond();
-    const std::vector<RecordedInput> expected = {
+    const std::vector<GameInput> expected = {
         {0, InputKind::kLevelStart, 120, 96, 1},
         {2, InputKind::kRightPress, 100, 100, 0},
         {2, InputKind::kGiveUp, 0, 0, 0},

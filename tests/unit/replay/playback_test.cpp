@@ -16,6 +16,7 @@
 #include "draw/layout.h"
 #include "demo/wallplanner.h"
 #include "playfield_hash.h"
+#include "replay/recording.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ Played play(const Script& s) {
         out.levelsWon += won;
     }
     out.lives = run.player().getLives();
-    out.record = run.record("test", "Tester");
+    out.record = recordOf(run, "test", "Tester");
     return out;
 }
 
@@ -155,7 +156,7 @@ TEST(Playback, TheScriptsPlayTheGamesTheirNamesSay) {
     const Played paused = play(kScripts[3]);
     EXPECT_GE(paused.levelsWon, 1);
     EXPECT_NE(std::count_if(paused.record.inputs.begin(), paused.record.inputs.end(),
-                            [](const RecordedInput& in) { return in.kind == InputKind::kPause; }),
+                            [](const GameInput& in) { return in.kind == InputKind::kPause; }),
               0);
     const Played slow = play(kScripts[4]);
     EXPECT_GE(slow.levelsWon, 1);
