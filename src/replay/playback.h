@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "replay/gamerun.h"
+#include "rules/gamerun.h"
 #include "replay/record.h"
 
 // Gives a GameRun a record's inputs at the ticks they were taken, and tells whether the

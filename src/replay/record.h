@@ -7,7 +7,7 @@
 
 #include "draw/layout.h"
 #include "playfield/mouse.h"
-#include "replay/gameinput.h"
+#include "rules/gameinput.h"
 #include "scores/scorefile.h"
 
 // The record of one game: enough to play it again with the same play generator and

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "replay/gamerun.h"
+#include "rules/gamerun.h"
 #include "replay/record.h"
 
 // The record of the game run played so far, as its rules logged it, under name and made

@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include "draw/bitmap.h"
-#include "shell/showrandom.h"
+#include "draw/showrandom.h"
 
 namespace {
 constexpr int kRampSegment = 32;

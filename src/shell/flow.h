@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 // The menu left alone this long plays a kept game by itself.
 constexpr int kIdleSecondsBeforeShow = 30;

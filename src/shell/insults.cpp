@@ -1,7 +1,7 @@
 #include "shell/insults.h"
 
 #include "draw/bitmap.h"
-#include "shell/showrandom.h"
+#include "draw/showrandom.h"
 
 const char* const insults[42] = {
     "You can do better",

@@ -21,7 +21,7 @@
 #include "shell/insults.h"
 #include "shell/pause.h"
 #include "shell/picturechoice.h"
-#include "shell/soundnote.h"
+#include "sound/soundnote.h"
 #include "shell/status.h"
 #include "shell/statustexts.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "replay/gamerun.h"
+#include "rules/gamerun.h"
 #include "replay/playback.h"
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 // Plays the level run is at with the player at the controls: as many balls as its
 // level number, a random background picture, 25 + 25 * level seconds on the clock.

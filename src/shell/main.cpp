@@ -15,7 +15,7 @@
 #include "report/report.h"
 #include "shell/flow.h"
 #include "shell/options.h"
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 namespace {
 // The window could not be opened again: the game ended early, its scores kept.

@@ -16,8 +16,8 @@
 #include "platform/waiting.h"
 #include "platform/window.h"
 #include "scores/score.h"
-#include "shell/keptgames.h"
-#include "shell/soundnote.h"
+#include "replay/keptgames.h"
+#include "sound/soundnote.h"
 #include "shell/toptentexts.h"
 
 namespace {

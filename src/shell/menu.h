@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 // What the player chose in the menu.
 struct MenuChoice {

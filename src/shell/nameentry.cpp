@@ -9,7 +9,7 @@
 #include "platform/inputsource.h"
 #include "platform/waiting.h"
 #include "platform/window.h"
-#include "shell/fittext.h"
+#include "draw/fittext.h"
 
 namespace {
 constexpr int kLeftPx = 50;

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "scores/player.h"
-#include "shell/sound.h"
+#include "rules/player.h"
+#include "sound/sound.h"
 
 // The screen that asks for the name of a player whose score made the table: shows
 // the score and lets the player type up to 30 characters, with Backspace to correct

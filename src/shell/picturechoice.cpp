@@ -7,8 +7,8 @@
 
 #include "files/paths.h"
 #include "playfield/funcs.h"
-#include "shell/pictures.h"
-#include "shell/showrandom.h"
+#include "files/pictures.h"
+#include "draw/showrandom.h"
 
 namespace {
 constexpr int kPathBytes = 512;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/gamerun.h"
+#include "rules/gamerun.h"
 
 // The pictures one level start may choose from: every candidate of the folders
 // (listPictures), listed once, less those refused earlier in this run.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draw/bitmap.h"
-#include "scores/player.h"
+#include "rules/player.h"
 
 // Draws the player's lives, score, level and the seconds left around the playfield
 // on the 640 by 480 back buffer, with percent as the filled share.

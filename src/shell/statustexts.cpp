@@ -4,7 +4,7 @@
 
 #include "draw/bitmap.h"
 #include "draw/layout.h"
-#include "shell/fittext.h"
+#include "draw/fittext.h"
 
 namespace {
 constexpr int kGapAfterScorePx = 50;

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "shell/placedtext.h"
+#include "draw/placedtext.h"
 
 // The four texts around the playfield, in back-buffer pixels: lives and filled share
 // along the top edge, score, level and seconds left along the bottom edge.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/placedtext.h"
+#include "draw/placedtext.h"
 
 struct ScoreRow {
     std::string name;

@@ -1,7 +1,7 @@
 #include "shell/watch.h"
 
 #include "platform/inputsource.h"
-#include "replay/gamerun.h"
+#include "rules/gamerun.h"
 #include "replay/playback.h"
 #include "replay/recordfile.h"
 #include "report/report.h"

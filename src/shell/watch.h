@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 // Plays the game recorded at path in the window, at normal speed (see watchLevel for
 // the keys), with its sound; byItself: the menu's attract mode, which any key or press

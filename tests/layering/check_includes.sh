@@ -14,10 +14,12 @@ declare -A may=(
   [draw]="files report"
   [input]=""
   [playfield]="draw input report"
+  [rules]="playfield draw input report"
   [scores]="files report"
-  [replay]="playfield scores input draw files report"
+  [replay]="rules playfield scores input draw files report"
   [platform]="input draw files report"
-  [shell]="platform playfield replay scores input draw files report"
+  [sound]="platform draw files report"
+  [shell]="sound platform rules playfield replay scores input draw files report"
 )
 
 faults=0

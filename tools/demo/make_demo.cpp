@@ -12,7 +12,7 @@
 #include <string>
 
 #include "demo/wallplanner.h"
-#include "replay/gamerun.h"
+#include "rules/gamerun.h"
 #include "replay/recordfile.h"
 #include "replay/recording.h"
 #include "shell/picturechoice.h"

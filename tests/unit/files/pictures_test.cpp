@@ -1,4 +1,4 @@
-#include "shell/pictures.h"
+#include "files/pictures.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "scores/player.h"
+#include "rules/player.h"
 
 Player::Player(int lives) : name(), level(1), score(0), lives(lives) {}
 

@@ -1,4 +1,4 @@
-#include "shell/fittext.h"
+#include "draw/fittext.h"
 
 namespace {
 constexpr const char* kEllipsis = "...";

@@ -1,4 +1,4 @@
-#include "scores/player.h"
+#include "rules/player.h"
 
 #include <gtest/gtest.h>
 

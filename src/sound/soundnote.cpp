@@ -1,4 +1,4 @@
-#include "shell/soundnote.h"
+#include "sound/soundnote.h"
 
 #include <allegro.h>
 

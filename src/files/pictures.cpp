@@ -1,4 +1,4 @@
-#include "shell/pictures.h"
+#include "files/pictures.h"
 
 #include <allegro.h>
 #include <sys/stat.h>

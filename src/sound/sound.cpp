@@ -1,9 +1,9 @@
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 #include "files/paths.h"
 #include "platform/sounddevice.h"
 #include "report/report.h"
-#include "shell/soundfile.h"
+#include "platform/soundfile.h"
 
 namespace {
 constexpr const char* kSoundFolder = "sounds";

@@ -1,4 +1,4 @@
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

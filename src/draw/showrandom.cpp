@@ -1,4 +1,4 @@
-#include "shell/showrandom.h"
+#include "draw/showrandom.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "shell/soundfile.h"
+#include "platform/soundfile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "replay/gamerun.h"
+#include "rules/gamerun.h"
 
 #include <cstdio>
 #include <cstdlib>

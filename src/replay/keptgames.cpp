@@ -1,4 +1,4 @@
-#include "shell/keptgames.h"
+#include "replay/keptgames.h"
 
 #include <algorithm>
 

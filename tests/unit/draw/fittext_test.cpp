@@ -1,6 +1,6 @@
 // Lines are cut to the window's width only when they would run past it, between
 // characters, with "..." where the cut is.
-#include "shell/fittext.h"
+#include "draw/fittext.h"
 
 #include <gtest/gtest.h>
 

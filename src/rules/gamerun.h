@@ -9,8 +9,8 @@
 #include "draw/bitmap.h"
 #include "playfield/mouse.h"
 #include "playfield/game.h"
-#include "replay/gameinput.h"
-#include "scores/player.h"
+#include "rules/gameinput.h"
+#include "rules/player.h"
 
 // Where the pictures of a game's levels come from: the live game's folders, a record's
 // picture sizes, a tool's plain pictures.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "draw/bitmap.h"
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 // The "Sound off"/"Sound on" note after M, at the top between the level's lives and
 // filled share: above the playfield, the menu's buttons and table, and the banner.

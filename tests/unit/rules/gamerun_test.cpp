@@ -1,6 +1,6 @@
 // The rules of a game as GameRun runs them: what a level pays, how the player moves on,
 // and what it logs and when.
-#include "replay/gamerun.h"
+#include "rules/gamerun.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Sound files are checked before the library reads them: whatever lies under an
 // effect's name, the game goes on (that effect silent) without blocking or a big read.
-#include "shell/soundfile.h"
+#include "platform/soundfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "files/wavcheck.h"
 #include "scores/file_helpers.h"
-#include "shell/sound.h"
+#include "sound/sound.h"
 
 namespace {
 
