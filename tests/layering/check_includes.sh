@@ -1,27 +1,26 @@
 #!/usr/bin/env bash
 # Checks the include graph of src/: every include of a game header goes to the same
-# folder or to one the folder may use, no module includes itself round in a loop, and
-# the system's headers (Xlib, ALSA, the library's internals) and the library's input
-# globals appear only in src/platform. Prints the graph of folders it found.
+# folder or to one the folder links in the build, no module includes itself round in a
+# loop, and the system's headers (Xlib, ALSA, the library's internals) and the
+# library's input globals appear only in src/platform. Prints the graph of folders it
+# found. The folders each may use are read from the LINKS of its enclose_library() in
+# the top CMakeLists.txt, the one place that rule is written.
 set -euo pipefail
-src=${1:?usage: check_includes.sh SRC_FOLDER}
+src=${1:?usage: check_includes.sh SRC_FOLDER [CMAKELISTS]}
+cmakelists=$(realpath "${2:-$src/../CMakeLists.txt}")
 cd "$src"
 
-# What each folder may include besides itself.
-declare -A may=(
-  [report]=""
-  [files]="report"
-  [draw]="files report"
-  [input]=""
-  [playfield]="draw input report"
-  [rules]="playfield draw input report"
-  [scores]="files report"
-  [replay]="rules playfield scores input draw files report"
-  [platform]="input draw files report"
-  [sound]="platform draw files report"
-  [shell]="sound platform rules playfield replay scores input draw files report"
-)
-
+# What each folder may include besides itself: the folders among its links.
+declare -A may=()
+while read -r folder links; do
+  may[$folder]=""
+  for link in $links; do
+    [ -d "$link" ] && may[$folder]+=" $link"
+  done
+done < <(sed -n 's/^enclose_library(\([a-z]*\)\( LINKS\)\{0,1\}\(.*\))$/\1 \3/p' "$cmakelists")
+if [ ${#may[@]} -eq 0 ]; then
+  echo "no enclose_library() found in $cmakelists"; exit 1
+fi
 faults=0
 edges=$(mktemp)
 folder_edges=$(mktemp)
