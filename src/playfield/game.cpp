@@ -7,8 +7,7 @@ Game::Game(int balls, Bitmap source)
       // A grid under 3 by 3 inner cells has no room for a wall between two areas, so
       // such a level could never be finished.
       failed(source.getError() || picture->getError() ||
-             picture->getWidth() / kCellPx < kMinInnerCells ||
-             picture->getHeight() / kCellPx < kMinInnerCells) {
+             picture->getWidth() < kPictureMinPx || picture->getHeight() < kPictureMinPx) {
     if (!failed) init(balls);
 }
 

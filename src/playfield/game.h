@@ -31,6 +31,8 @@ public:
     static constexpr int kPictureMaxHeightPx = 400;
     // Inner cells the grid needs across and down for a level that can be finished.
     static constexpr int kMinInnerCells = 3;
+    // The narrowest and lowest picture that gives them.
+    static constexpr int kPictureMinPx = kMinInnerCells * kCellPx;
     static constexpr int kBallDiameterPx = 12;
     static constexpr double kBallSpeedPxPerStep = 0.9;
     static constexpr int kBallMarginPx = 24;

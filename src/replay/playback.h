@@ -38,17 +38,18 @@ private:
 };
 
 // The pictures of a record's levels as plain bitmaps of the recorded sizes: what
-// decides play without the picture files.
+// decides play without the picture files. Its one candidate, once refused, is gone.
 class RecordedPictures : public PictureSource {
 public:
     explicit RecordedPictures(const Playback& playback) : playback(playback) {}
-    int count() const override { return 1; }
+    int count() const override { return refused ? 0 : 1; }
     Bitmap load(int index, int level) override;
-    void refuse(int) override {}
+    void refuse(int) override { refused = true; }
     int another() const override { return 0; }
 
 private:
     const Playback& playback;
+    bool refused = false;
 };
 
 struct PlaybackResult {

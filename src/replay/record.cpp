@@ -114,7 +114,8 @@ std::string inputFault(const GameInput& in) {
     if (in.kind == InputKind::kLevelStart && (in.level < 1 || in.level > Record::kMaxLevel))
         return "level out of range";
     if (in.kind == InputKind::kLevelStart &&
-        (in.x < 1 || in.x > Game::kPictureMaxWidthPx || in.y < 1 || in.y > Game::kPictureMaxHeightPx))
+        (in.x < Game::kPictureMinPx || in.x > Game::kPictureMaxWidthPx ||
+         in.y < Game::kPictureMinPx || in.y > Game::kPictureMaxHeightPx))
         return "picture size out of range";
     return "";
 }

@@ -12,7 +12,8 @@
 
 // The record of one game: enough to play it again with the same play generator and
 // to show whose game it was. Its inputs are the rules' log (gameinput.h): presses below
-// kPressLimitXPx and kPressLimitYPx, level starts on pictures of 1 to 600 by 1 to 400.
+// kPressLimitXPx and kPressLimitYPx, level starts on pictures a level can use: 36 to 600
+// by 36 to 400 (Game's limits).
 struct Record {
     static constexpr int kMaxLevel = 65535;
     // What a name of the score table holds.

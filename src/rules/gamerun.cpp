@@ -32,17 +32,19 @@ bool GameRun::startLevel(PictureSource& pictures, Mouse& levelMouse) {
     mouse = &levelMouse;
     playedLevel = gamer.getLevel();
     abandoned = false;
-    if (pictures.count() <= 0) return false;
+    int tries = pictures.count();
+    if (tries <= 0) return false;
     // The one draw of play; each failed try takes its picture out of the choice, so
-    // trying on finds a usable one whenever there is one.
-    for (int index = rnd(pictures.count());; index = pictures.another()) {
+    // trying on finds a usable one whenever there is one. No more tries than there were
+    // candidates, whatever the source does with a refusal.
+    for (int index = rnd(tries);; index = pictures.another()) {
         auto made = std::make_unique<Game>(playedLevel, pictures.load(index, playedLevel));
         if (!made->error()) {
             game = std::move(made);
             break;
         }
         pictures.refuse(index);
-        if (pictures.count() <= 0) return false;
+        if (--tries <= 0 || pictures.count() <= 0) return false;
     }
     seconds = kClockSecondsPerLevel * (playedLevel + 1);
     const Bitmap& picture = game->getPicture();

@@ -26,20 +26,25 @@ private:
 
 // The pictures of a record being watched: chosen as the game chose them, each shown at
 // the size the record says it had (stretched when the picture found is another, a
-// plain one when none loads), since only that size decides play.
+// plain one when none loads), since only that size decides play. A level that cannot
+// use what it gives cannot use any other: one refusal leaves no candidate.
 class WatchedPictures : public PictureSource {
 public:
     WatchedPictures(PictureChoice& choice, int width, int height)
         : choice(choice), width(width), height(height) {}
-    int count() const override { return choice.count() > 0 ? choice.count() : 1; }
+    int count() const override {
+        if (refused) return 0;
+        return choice.count() > 0 ? choice.count() : 1;
+    }
     Bitmap load(int index, int level) override;
-    void refuse(int) override {}
+    void refuse(int) override { refused = true; }
     int another() const override { return 0; }
 
 private:
     PictureChoice& choice;
     int width;
     int height;
+    bool refused = false;
 };
 
 // A picture file chosen at random among the candidates of every folder (one rnd

@@ -184,6 +184,8 @@ TEST(Playback, ARecordThatDoesNotFitItsGameIsFoundOut) {
         {"another picture size",
          [&](Record& r) { r.inputs[lastOf(InputKind::kLevelStart)].x += Game::kCellPx; }},
         {"cut after the first level's start", [](Record& r) { r.inputs.resize(1); }},
+        {"a level start on a picture too small for a level",
+         [&](Record& r) { r.inputs[lastOf(InputKind::kLevelStart)].y = Game::kPictureMinPx - 1; }},
         {"a second level that was never played",
          [](Record& r) { r.inputs.push_back({r.inputs.back().tick, InputKind::kLevelStart, 72, 60, 9}); }},
     };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "record_bytes.h"
+#include "playfield/game.h"
 #include "replay/record.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST(RecordFormat, RecordsReadBackAsWritten) {
                        {0, InputKind::kRightPress, 671, 511, 0},
                        {0, InputKind::kPause, 0, 0, 0},
                        {UINT32_MAX - 1, InputKind::kResume, 0, 0, 0},
-                       {UINT32_MAX, InputKind::kLevelStart, 1, 1, Record::kMaxLevel},
+                       {UINT32_MAX, InputKind::kLevelStart, Game::kPictureMinPx,
+                        Game::kPictureMinPx, Record::kMaxLevel},
                        {UINT32_MAX, InputKind::kGiveUp, 0, 0, 0}};
     Record noInputs = smallGame();
     noInputs.inputs.clear();
@@ -161,6 +163,8 @@ TEST(RecordFormat, RecordsThatBreakARuleAreNotWritten) {
         {"level start 0", with([](Record& r) { r.inputs[2].level = 0; }), "level out of range"},
         {"picture wider than a level's", with([](Record& r) { r.inputs[2].x = 601; }),
          "picture size out of range"},
+        {"picture narrower than a level's", with([](Record& r) { r.inputs[2].x = 35; }),
+         "picture size out of range"},
         {"unknown kind", with([](Record& r) { r.inputs[0].kind = static_cast<InputKind>(8); }),
          "unknown input kind"},
         {"ticks go backwards", with([](Record& r) { r.inputs[2].tick = 29; }),
@@ -180,6 +184,26 @@ TEST(RecordFormat, RecordsThatBreakARuleAreNotWritten) {
         EXPECT_EQ(why, c.fault);
         EXPECT_EQ(bytes, (Bytes{1, 2, 3}));
     }
+}
+
+// A record holds only level starts a level can start on: a picture a level refuses
+// would be tried again for ever when the record is watched.
+TEST(RecordFormat, PictureSizesAreThoseALevelCanUse) {
+    const struct {
+        int width, height;
+    } sizes[] = {{35, 400}, {600, 35}, {36, 400}, {600, 36}, {36, 36}, {35, 35}, {600, 400}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " by " + std::to_string(size.height));
+        const Bytes bytes = RecordBytes()
+                                .header("1.0.0", 7, "Al", 10, 1, 1)
+                                .raw({0, 7, 1})
+                                .fixed(static_cast<std::uint64_t>(size.width), 2)
+                                .fixed(static_cast<std::uint64_t>(size.height), 2)
+                                .sealed();
+        const bool levelStarts = !Game(1, Bitmap(size.width, size.height)).error();
+        EXPECT_EQ(decodeFault(bytes), levelStarts ? "decoded" : "picture size out of range");
+    }
+    EXPECT_EQ(Game::kPictureMinPx, 36);
 }
 
 TEST(RecordFormat, NameOfThirtyCharactersOfAnyWidthIsKept) {

@@ -116,6 +116,26 @@ TEST(GameRun, InputIsStampedWithTheNextTickAndIgnoredOnceTheLevelIsOver) {
     EXPECT_EQ(run.player().getScore(), 0);
 }
 
+// A source that offers a refused picture again, as a record's pictures did: the start
+// gives up after as many tries as there were candidates instead of trying for ever.
+TEST(GameRun, AStartTriesNoMorePicturesThanItWasOffered) {
+    class Stubborn : public PictureSource {
+    public:
+        int count() const override { return 3; }
+        Bitmap load(int, int) override {
+            ++loads;
+            return Bitmap(Game::kPictureMinPx - 1, 400);
+        }
+        void refuse(int) override {}
+        int another() const override { return 0; }
+        int loads = 0;
+    } pictures;
+    GameRun run(7);
+    Mouse mouse;
+    EXPECT_FALSE(run.startLevel(pictures, mouse));
+    EXPECT_EQ(pictures.loads, 3);
+}
+
 TEST(GameRun, BrokenPicturesCostNoDrawOfPlay) {
     // The same seed places the same balls however many pictures failed first.
     auto ballsAfter = [](std::vector<bool> broken) {
