@@ -64,7 +64,7 @@ Bitmap RecordedPictures::load(int, int) {
 
 PlaybackResult playWithoutWindow(const Record& record,
                                  const std::function<void(const GameRun&)>& afterTick,
-                                 const std::string& mouseFolder) {
+                                 const std::string& mouseFolder, std::uint32_t maxTicks) {
     GameRun run(static_cast<std::uint32_t>(record.seed));
     Playback playback(record);
     RecordedPictures pictures(playback);
@@ -84,6 +84,10 @@ PlaybackResult playWithoutWindow(const Record& record,
             if (run.levelOver()) break;
             if (playback.stalled(run)) {
                 result.fault = "the record ends before the game does";
+                break;
+            }
+            if (run.ticks() >= maxTicks) {
+                result.fault = "still going after " + std::to_string(maxTicks) + " ticks";
                 break;
             }
             run.tick();

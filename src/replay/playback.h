@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -62,6 +63,8 @@ struct PlaybackResult {
 
 // Plays record through without a window, as fast as it runs; afterTick (may be empty)
 // sees the run after every update tick. Mouse pointer pictures come from mouseFolder.
+// A game still going after maxTicks update ticks stops there, with a fault.
 PlaybackResult playWithoutWindow(const Record& record,
                                  const std::function<void(const GameRun&)>& afterTick,
-                                 const std::string& mouseFolder = "mice");
+                                 const std::string& mouseFolder = "mice",
+                                 std::uint32_t maxTicks = UINT32_MAX);
