@@ -38,9 +38,11 @@ std::vector<std::string> keptGamesByRank(const std::vector<TableEntry>& ranks) {
     return recordsByRank(gamePaths().replayFolder(), ranks);
 }
 
-std::string gameToShow() {
+std::vector<std::string> gamesToShow() {
     ScoreFile file(gamePaths().scoreFile());
+    std::vector<std::string> games;
     for (const std::string& path : keptGamesByRank(tableRanks(file)))
-        if (!path.empty()) return path;
-    return gamePaths().dataFile(kDemoFile);
+        if (!path.empty()) games.push_back(path);
+    games.push_back(gamePaths().dataFile(kDemoFile));
+    return games;
 }

@@ -16,6 +16,6 @@ void keepGame(const Record& record);
 // For each rank of the table (best first), the path of its kept game, "" for none.
 std::vector<std::string> keptGamesByRank(const std::vector<TableEntry>& ranks);
 
-// What the menu plays by itself when left alone: the best kept game, else the demo
-// that comes with the game's data.
-std::string gameToShow();
+// What the menu plays by itself when left alone, the first that plays: the kept games,
+// best first, then the demo that comes with the game's data.
+std::vector<std::string> gamesToShow();

@@ -110,6 +110,12 @@ void playOneGame(Sounds& sounds) {
                                        [&](const std::string& typed) { naming.typed(typed); });
     naming.save(table, name);
 }
+
+// The menu left alone: a game that fails gives way to the next one.
+void showByItself(Sounds& sounds) {
+    for (const std::string& path : gamesToShow())
+        if (closeRequested() || watchGame(path, sounds, true) != Watched::Failed) return;
+}
 }  // namespace
 
 void runGames(Sounds& sounds, const std::string& firstReplay, int idleSeconds) {
@@ -120,7 +126,7 @@ void runGames(Sounds& sounds, const std::string& firstReplay, int idleSeconds) {
             case MenuChoice::Kind::Quit: return;
             case MenuChoice::Kind::NewGame: playOneGame(sounds); break;
             case MenuChoice::Kind::Watch: watchGame(choice.record, sounds, false); break;
-            case MenuChoice::Kind::ShowByItself: watchGame(gameToShow(), sounds, true); break;
+            case MenuChoice::Kind::ShowByItself: showByItself(sounds); break;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "replay/recordfile.h"
 #include "report/report.h"
 #include "shell/level.h"
+#include "shell/options.h"
 
 namespace {
 // Silent while alive, the player's choice of sound untouched.
@@ -21,12 +22,18 @@ private:
 };
 }  // namespace
 
-void watchGame(const std::string& path, Sounds& sounds, bool byItself) {
+Watched watchGame(const std::string& path, Sounds& sounds, bool byItself) {
     Record record;
     std::string why;
     if (!readRecordFile(path, &record, &why)) {
-        tell("cannot play the replay " + path + ": " + why);
-        return;
+        tell("cannot play the replay " + shortPath(path) + ": " + why);
+        return Watched::Failed;
+    }
+    // Another version's rules may play the same inputs otherwise.
+    if (record.gameVersion != gameVersion()) {
+        tell("cannot play the replay " + shortPath(path) + ": made by version " +
+             record.gameVersion + ", this is " + gameVersion());
+        return Watched::Failed;
     }
     const Hush hush(sounds, byItself);
     GameRun run(static_cast<std::uint32_t>(record.seed));
@@ -34,9 +41,9 @@ void watchGame(const std::string& path, Sounds& sounds, bool byItself) {
     Watching watching(playback, byItself);
     while (!run.gameOver() && watchLevel(run, watching, sounds)) {
     }
-    if (watching.stopped || closeRequested()) return;
+    if (watching.stopped || closeRequested()) return Watched::Stopped;
     const std::string fault = watching.fault.empty() ? playback.endFault(run) : watching.fault;
-    if (!fault.empty())
-        tell("the replay " + path + " does not play as recorded (made by version " +
-             record.gameVersion + "?): " + fault);
+    if (fault.empty()) return Watched::ToTheEnd;
+    tell("the replay " + shortPath(path) + " does not play as recorded: " + fault);
+    return Watched::Failed;
 }

@@ -1,21 +1,29 @@
 // Games kept and watched: a game played through the window by the screen-reading player
 // and then watched from the menu shows the same banners and the same end, twice as
-// fast when asked; the menu left alone plays by itself until any input; and records
-// that cannot be played cost a line and nothing else.
+// fast when asked; the menu left alone plays by itself until any input, going on to
+// the next game when one cannot be played; and records that cannot be played cost a
+// line and nothing else.
 #include "harness/files.h"
 #include "harness/game_test.h"
 #include "harness/wait.h"
+#include "replay/record.h"
+#include "replay/recordfile.h"
+#include "replay/recordnames.h"
+#include "score_file.h"
 #include "screen_player.h"
 #include "screens.h"
 
 #include <X11/keysym.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -218,6 +226,178 @@ INSTANTIATE_TEST_SUITE_P(Records, DamagedRecordTest, ::testing::ValuesIn(kDamage
                              for (char& c : name)
                                  if (c == ' ') c = '_';
                              return name;
+                         });
+
+// A record of one level on a picture of width by height, given up at its 25th tick,
+// built byte by byte: the game's own writer refuses sizes no level can use. 40 bytes
+// and the name.
+std::string oneLevelRecord(const std::string& version, const std::string& name,
+                           std::int32_t score, int width, int height) {
+    std::string bytes(reinterpret_cast<const char*>(recordformat::kMagic), sizeof recordformat::kMagic);
+    auto fixed = [&](std::uint64_t value, int count) {
+        for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    auto text = [&](const std::string& t) {
+        bytes += static_cast<char>(t.size());
+        bytes += t;
+    };
+    fixed(recordformat::kVersion, 2);
+    text(version);
+    fixed(1, 8);  // the seed
+    text(name);
+    fixed(static_cast<std::uint32_t>(score), 4);
+    bytes += '\1';  // the last level
+    bytes += '\2';  // inputs
+    bytes += std::string{'\0', '\7', '\1'};  // level 1 starts at tick 0
+    fixed(static_cast<std::uint64_t>(width), 2);
+    fixed(static_cast<std::uint64_t>(height), 2);
+    bytes += std::string{'\31', '\6'};  // given up 25 ticks later
+    fixed(recordformat::crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), 4);
+    return bytes;
+}
+
+struct WatchedRecord {
+    const char* name;
+    std::string version;
+    int width, height;
+    // The one line on stderr; "": the record plays, its caption shows.
+    std::string line;
+};
+
+const WatchedRecord kWatchedRecords[] = {
+    {"narrower_than_a_level", ENCLOSE_VERSION, 35, 400,
+     "enclose: cannot play the replay edge.replay: picture size out of range\n"},
+    {"lower_than_a_level", ENCLOSE_VERSION, 600, 35,
+     "enclose: cannot play the replay edge.replay: picture size out of range\n"},
+    {"narrowest_level", ENCLOSE_VERSION, 36, 400, ""},
+    {"lowest_level", ENCLOSE_VERSION, 600, 36, ""},
+    {"another_version", "9.9.9", 600, 400,
+     "enclose: cannot play the replay edge.replay: made by version 9.9.9, this is " ENCLOSE_VERSION "\n"},
+};
+
+void PrintTo(const WatchedRecord& c, std::ostream* out) { *out << c.name; }
+
+class WatchedRecordTest : public ReplayTest, public ::testing::WithParamInterface<WatchedRecord> {};
+
+// A record the game cannot play ends the watch at once with one line, then the menu;
+// one at the very edge of what a level can use plays.
+TEST_P(WatchedRecordTest, PlaysOrEndsAtOnceWithOneLine) {
+    const WatchedRecord& c = GetParam();
+    GameOptions options;
+    options.extraFiles = {{"edge.replay", oneLevelRecord(c.version, "Edge", 0, c.width, c.height)}};
+    options.args = {"--replay", "edge.replay"};
+    start(options);
+    const auto shown = Clock::now();
+    if (c.line.empty()) {
+        ASSERT_TRUE(waitForCaption("Replay: Edge")) << "the record did not play";
+    }
+    ASSERT_TRUE(waitForMenu(game(), font())) << "no menu after the record";
+    if (!c.line.empty()) {
+        EXPECT_LT(Clock::now() - shown, 1s) << "the watch did not end at once";
+    }
+    EXPECT_EQ(game().stderrText(), c.line);
+    ASSERT_TRUE(game().closeWindow());
+    EXPECT_EQ(game().waitForExit(kExitTimeout).describe(), "exit code 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, WatchedRecordTest, ::testing::ValuesIn(kWatchedRecords),
+                         [](const ::testing::TestParamInfo<WatchedRecord>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The line about a record deep in folders names it by the start and end of its path,
+// not by all 4,000 characters.
+TEST_F(ReplayTest, ALongPathIsShortenedInTheLine) {
+    std::string folder;
+    for (int i = 0; i < 15; ++i) folder += (i ? "/" : "") + std::string(250, 'a' + i);
+    const std::string path = folder + "/bad.replay";
+    GameOptions options;
+    options.prepare = [&](const std::string& workDir) {
+        std::error_code ec;
+        fs::create_directories(workDir + "/" + folder, ec);
+        return !ec && writeFile(workDir + "/" + path, demoBytes().substr(0, 40));
+    };
+    options.args = {"--replay", path};
+    start(options);
+    ASSERT_TRUE(waitForMenu(game(), font()));
+    const std::string said = game().stderrText();
+    EXPECT_EQ(said.rfind("enclose: cannot play the replay aaaa", 0), 0u) << said;
+    EXPECT_NE(said.find("/bad.replay: checksum mismatch"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_LT(said.size(), 250u) << said;
+    ASSERT_TRUE(game().closeWindow());
+    EXPECT_EQ(game().waitForExit(kExitTimeout).describe(), "exit code 0");
+}
+
+struct ShowCase {
+    const char* name;
+    // The kept games beside the table: name, score, the record's bytes (of the demo's
+    // score when the score is below 0).
+    std::vector<std::tuple<std::string, std::int32_t, std::string>> kept;
+    // The caption of what the menu plays, and what it says on stderr first.
+    std::string caption;
+    std::string said;
+};
+
+// The demo renamed: a kept game that plays.
+std::string demoNamed(const std::string& name, std::int32_t* score) {
+    Record demo;
+    std::string why;
+    if (!readRecordFile(std::string(ENCLOSE_DATA_DIR) + "/demo/demo.replay", &demo, &why)) return "";
+    demo.name = name;
+    *score = demo.score;
+    std::vector<unsigned char> bytes;
+    if (!encodeRecord(demo, &bytes, &why)) return "";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<ShowCase> showCases() {
+    std::int32_t demoScore = 0;
+    const std::string next = demoNamed("Next", &demoScore);
+    const std::string other = oneLevelRecord("9.9.9", "Other", 900000, 600, 400);
+    const std::string narrow = oneLevelRecord(ENCLOSE_VERSION, "Narrow", 800000, 35, 400);
+    return {
+        {"best_of_another_version_then_the_next", {{"Other", 900000, other}, {"Narrow", 800000, narrow},
+                                                  {"Next", demoScore, next}},
+         "Replay: Next - press a key",
+         "enclose: cannot play the replay replays/" + recordFileName("Other", 900000, 0) +
+             ": made by version 9.9.9, this is " ENCLOSE_VERSION "\n"},
+        {"best_too_narrow_then_the_demo", {{"Narrow", 800000, narrow}}, "Replay: Demo - press a key",
+         ""},
+    };
+}
+
+void PrintTo(const ShowCase& c, std::ostream* out) { *out << c.name; }
+
+class ShowTest : public ReplayTest, public ::testing::WithParamInterface<ShowCase> {};
+
+// A kept game that cannot be played gives way to the next, and the last to the demo;
+// the show answers SIGTERM at once.
+TEST_P(ShowTest, AGameThatCannotBePlayedGivesWayToTheNext) {
+    const ShowCase& c = GetParam();
+    GameOptions options;
+    options.idleSeconds = 1;
+    std::vector<ScoreEntry> table(10 - c.kept.size(), ScoreEntry{"Yo mama", 0});
+    for (const auto& [name, score, bytes] : c.kept) table.push_back({name, score});
+    std::sort(table.begin(), table.end(),
+              [](const ScoreEntry& a, const ScoreEntry& b) { return a.score < b.score; });
+    options.extraFiles.push_back({"score.kvd", scoreFileBytes(table)});
+    options.prepare = [&](const std::string& workDir) {
+        if (!fs::create_directory(workDir + "/replays")) return false;
+        for (const auto& [name, score, bytes] : c.kept)
+            if (!writeFile(workDir + "/replays/" + recordFileName(name, score, 0), bytes)) return false;
+        return true;
+    };
+    start(options);
+    ASSERT_TRUE(waitForCaption(c.caption)) << "the menu did not play the next game by itself";
+    EXPECT_EQ(game().stderrText(), c.said);
+    ASSERT_TRUE(game().signalGame(SIGTERM));
+    EXPECT_EQ(game().waitForExit(2s).describe(), "exit code 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, ShowTest, ::testing::ValuesIn(showCases()),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace
