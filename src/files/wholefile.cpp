@@ -1,9 +1,12 @@
 #include "files/wholefile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -43,9 +46,34 @@ bool writeFully(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+void removeLeftoverTemps(const std::string& folder,
+                         const std::function<bool(const std::string& base)>& isBase) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    const std::size_t tail = std::strlen(kTempInfix) + kTempSuffixChars;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= tail) continue;
+        const std::size_t infix = name.size() - tail;
+        if (name.compare(infix, std::strlen(kTempInfix), kTempInfix) != 0) continue;
+        if (!std::all_of(name.end() - kTempSuffixChars, name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        if (isBase(name.substr(0, infix))) stale.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    struct stat st;
+    for (const std::string& path : stale)
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+            unlink(path.c_str());
+}
+
 bool writeFileWhole(const std::string& path, const void* bytes, std::size_t size, unsigned mode,
                     std::string* why) {
-    const std::string pattern = path + ".tmpXXXXXX";
+    // mkostemp's pattern: six X.
+    static_assert(kTempSuffixChars == 6, "mkostemp makes six characters");
+    const std::string pattern = path + kTempInfix + std::string(kTempSuffixChars, 'X');
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     // Exclusive and of a fresh name: nothing left at any name can be written through.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // Writing files so that a crash, a full disk or a killed process leaves the old file or
@@ -15,6 +16,18 @@ bool makePrivateFolders(const std::string& folder);
 // Writes all size bytes at fd's offset, going on after interruptions. False on failure,
 // errno set.
 bool writeFully(int fd, const void* data, std::size_t size);
+
+// A temporary file of path is named path + kTempInfix + kTempSuffixChars letters or
+// digits, unique in its folder.
+constexpr const char* kTempInfix = ".tmp";
+constexpr int kTempSuffixChars = 6;
+
+// Removes from folder the temporary files that writes killed before their rename left:
+// those named "<base>" + kTempInfix + kTempSuffixChars letters or digits, for any base
+// that isBase takes, and only plain files of one link. Only safe while no other writer
+// of such files is at work.
+void removeLeftoverTemps(const std::string& folder,
+                         const std::function<bool(const std::string& base)>& isBase);
 
 // Replaces the file at path with size bytes, whole or not at all: a temporary file of a
 // unique name ("<path>.tmpXXXXXX") in the same folder is written, synced and renamed

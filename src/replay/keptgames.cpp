@@ -34,6 +34,13 @@ void keepGame(const Record& record) {
     tidyRecords(folder, tableRanks(file));
 }
 
+void removeLeftoverKeptGames() {
+    ScoreFile file(gamePaths().scoreFile());
+    // No copy keeps a game meanwhile: its temporary file would go.
+    const ScoreFile::Lock lock(file);
+    if (lock.held()) removeLeftoverRecordTemps(gamePaths().replayFolder());
+}
+
 std::vector<std::string> keptGamesByRank(const std::vector<TableEntry>& ranks) {
     return recordsByRank(gamePaths().replayFolder(), ranks);
 }

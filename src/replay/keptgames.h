@@ -13,6 +13,10 @@
 // one line on stderr.
 void keepGame(const Record& record);
 
+// Removes the temporary files of records that a copy of the game killed while keeping
+// a game left behind, as the score table's are at start.
+void removeLeftoverKeptGames();
+
 // For each rank of the table (best first), the path of its kept game, "" for none.
 std::vector<std::string> keptGamesByRank(const std::vector<TableEntry>& ranks);
 

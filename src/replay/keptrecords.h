@@ -18,12 +18,19 @@ std::vector<std::string> recordFilesIn(const std::string& folder);
 // missing. Returns its path, or "" with the reason in why.
 std::string keepRecord(const std::string& folder, const Record& record, std::string* why);
 
-// For each rank of ranks (best first), the path of its record in folder ("" for none),
-// touching nothing.
+// For each rank of ranks (best first), the path of its record in folder, touching
+// nothing: "" for none, and for a record that does not read or whose own name and
+// score are not the rank's.
 std::vector<std::string> recordsByRank(const std::string& folder,
                                        const std::vector<TableEntry>& ranks);
 
 // Removes the records of folder that belong to no entry of ranks (best first) and
-// returns, for each rank, the path of its record ("" for none).
+// returns what recordsByRank does. Only files the game made go: plain files of one
+// link that start as a record. A folder that is a link loses nothing: it may lead to
+// another table's records or a stranger's files.
 std::vector<std::string> tidyRecords(const std::string& folder,
                                      const std::vector<TableEntry>& ranks);
+
+// Removes the temporary files of records whose writing was killed before its rename;
+// nothing from a folder that is a link.
+void removeLeftoverRecordTemps(const std::string& folder);

@@ -1,6 +1,5 @@
 #include "scores/scorefile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -26,8 +24,6 @@ namespace {
 
 constexpr int kMaxKeptFiles = 1000;
 constexpr int kTempNameTries = 100;
-constexpr int kTempSuffixChars = 6;
-constexpr const char* kTempInfix = ".tmp";
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockPoll = std::chrono::milliseconds(10);
 
@@ -121,14 +117,6 @@ std::string tempSuffix() {
     return suffix;
 }
 
-bool isTempName(const std::string& name, const std::string& base) {
-    const std::string prefix = base + kTempInfix;
-    if (name.size() != prefix.size() + kTempSuffixChars || name.compare(0, prefix.size(), prefix))
-        return false;
-    return std::all_of(name.begin() + prefix.size(), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
 // Root may write anything; a file with no write bit is still meant to be left alone.
 bool writable(const std::string& path, const struct stat& st) {
     return (st.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
@@ -218,17 +206,8 @@ bool ScoreFile::holds(const ScoreRecord* records) const {
 
 void ScoreFile::removeLeftovers() const {
     const std::string to = target();
-    const std::string folder = folderOf(to);
     const std::string base = baseOf(to);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    std::vector<std::string> stale;
-    while (const dirent* entry = readdir(dir))
-        if (isTempName(entry->d_name, base)) stale.push_back(folder + "/" + entry->d_name);
-    closedir(dir);
-    struct stat st;
-    for (const std::string& name : stale)
-        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(name.c_str());
+    removeLeftoverTemps(folderOf(to), [&](const std::string& name) { return name == base; });
 }
 
 bool ScoreFile::write(const ScoreRecord* records) {

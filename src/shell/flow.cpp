@@ -119,6 +119,7 @@ void showByItself(Sounds& sounds) {
 }  // namespace
 
 void runGames(Sounds& sounds, const std::string& firstReplay, int idleSeconds) {
+    removeLeftoverKeptGames();
     if (!firstReplay.empty()) watchGame(firstReplay, sounds, false);
     while (!closeRequested()) {
         const MenuChoice choice = do_menu(sounds, idleSeconds);

@@ -400,4 +400,24 @@ INSTANTIATE_TEST_SUITE_P(Kept, ShowTest, ::testing::ValuesIn(showCases()),
                              return std::string(info.param.name);
                          });
 
+// A copy killed while writing a kept game leaves its temporary file: the next start
+// removes it, and what only looks like one stays.
+TEST_F(ReplayTest, TemporaryFilesOfKeptGamesAreRemovedAtStart) {
+    const std::string left = "replays/" + recordFileName("Al", 50, 0) + ".tmpK1lLed";
+    const std::string stranger = "replays/" + recordFileName("Al", 50, 0) + ".tmp-notes";
+    GameOptions options;
+    options.prepare = [&](const std::string& workDir) {
+        return fs::create_directory(workDir + "/replays") &&
+               writeFile(workDir + "/" + left, demoBytes().substr(0, 100)) &&
+               writeFile(workDir + "/" + stranger, "mine");
+    };
+    start(options);
+    ASSERT_TRUE(waitForMenu(game(), font()));
+    EXPECT_TRUE(waitFor([&] { return !fs::exists(game().workDir() + "/" + left); }, 5s))
+        << "the temporary file is still there";
+    EXPECT_TRUE(fs::exists(game().workDir() + "/" + stranger));
+    ASSERT_TRUE(game().closeWindow());
+    EXPECT_EQ(game().waitForExit(kExitTimeout).describe(), "exit code 0");
+}
+
 }  // namespace
