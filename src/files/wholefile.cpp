@@ -15,6 +15,8 @@
 #include <system_error>
 #include <vector>
 
+#include "report/report.h"
+
 namespace fs = std::filesystem;
 
 
@@ -79,7 +81,7 @@ bool writeFileWhole(const std::string& path, const void* bytes, std::size_t size
     // Exclusive and of a fresh name: nothing left at any name can be written through.
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        *why = "cannot create a file in " + folderOf(path) + ": " + std::strerror(errno);
+        *why = "cannot create a file in " + shortPath(folderOf(path)) + ": " + std::strerror(errno);
         return false;
     }
     std::string failed;
@@ -98,7 +100,7 @@ bool writeFileWhole(const std::string& path, const void* bytes, std::size_t size
     }
     if (!failed.empty()) {
         unlink(temp.data());
-        *why = failed + temp.data() + ": " + std::strerror(err);
+        *why = failed + shortPath(temp.data()) + ": " + std::strerror(err);
         return false;
     }
     syncFolderOf(path);

@@ -4,7 +4,7 @@
 
 #include "files/plainfile.h"
 #include "files/wholefile.h"
-#include "files/wholefile.h"
+#include "report/report.h"
 
 namespace {
 constexpr unsigned kFileMode = 0600;
@@ -21,7 +21,7 @@ bool writeRecordFile(const std::string& path, const Record& record, std::string*
     if (!encodeRecord(record, &bytes, why)) return false;
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !makePrivateFolders(path.substr(0, slash))) {
-        *why = "cannot make the folder " + path.substr(0, slash);
+        *why = "cannot make the folder " + shortPath(path.substr(0, slash));
         return false;
     }
     return writeFileWhole(path, bytes.data(), bytes.size(), kFileMode, why);

@@ -78,4 +78,34 @@ TEST(RecordFile, FailedWriteLeavesWhatWasThere) {
     EXPECT_EQ(listFolder(tmp.path()), std::vector<std::string>{"old.replay"});
 }
 
+// A folder of thousands of characters is named by its start and end in the reason, as
+// the one line that carries it shows it.
+TEST(RecordFile, TheReasonNamesALongFolderShortly) {
+    TempFolder tmp;
+    std::string deep = tmp.path();
+    for (int i = 0; i < 15; ++i) {
+        deep += "/" + std::string(250, 'a' + i);
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    const std::string name = "/" + std::string(240, 'z') + ".replay";
+    const struct {
+        const char* name;
+        std::string path;
+        const char* start;
+    } cases[] = {
+        {"a plain file where a folder should be", deep + name + "/more/new.replay",
+         "cannot make the folder "},
+        // The temporary file's name is longer than a name may be.
+        {"no temporary file", deep + name, "cannot create a file in "},
+    };
+    ASSERT_TRUE(writeFile(deep + name, "old"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_FALSE(writeRecordFile(c.path, typicalGame(), &why));
+        EXPECT_EQ(why.rfind(c.start, 0), 0u) << why;
+        EXPECT_LT(why.size(), 200u) << why;
+    }
+}
+
 }  // namespace
