@@ -6,8 +6,12 @@
 #include "screens.h"
 
 #include <X11/keysym.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,6 +99,32 @@ TEST_F(GameOverTest, WithoutPicturesNewGameGoesStraightToTheHighScores) {
     ASSERT_TRUE(game().pressKey(XK_Return));
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
     EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
+}
+
+// Another copy of the game holds the score folder's lock and does not let go (stalled on
+// a slow disk, stopped): Enter at name entry waits for it once, not once per file it
+// saves and again for the menu's table, and the score is kept all the same.
+TEST_F(GameOverTest, ALockHeldElsewhereCostsOneBoundedWaitInAll) {
+    removePictures();
+    ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
+    ASSERT_TRUE(nameEntryShows(""));
+    ASSERT_TRUE(game().pressKey(XK_A));
+    ASSERT_TRUE(nameEntryShows("A"));
+    const int folder = open(game().workDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(game().pressKey(XK_Return));
+    const bool menu = waitForMenu(game(), font());
+    const auto waited = std::chrono::steady_clock::now() - pressed;
+    close(folder);
+    ASSERT_TRUE(menu);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 2500);
+    ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
+    EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
+    const auto entries = readScoreFile(fileText(game().workDir() + "/score.kvd"));
+    ASSERT_EQ(entries.size(), 10u);
+    EXPECT_EQ(entries[0].name, "A");
 }
 
 }  // namespace
