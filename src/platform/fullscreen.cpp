@@ -209,6 +209,7 @@ void leaveFullScreen() {
 }  // namespace
 
 void serviceDisplayRequests() {
+    settleFullScreenKey();
     if (takeFullScreenToggles() % 2 == 0 || lost) return;
     const ClockHold hold;
     if (fullScreen)

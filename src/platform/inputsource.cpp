@@ -20,7 +20,14 @@ namespace {
 InputQueue queue;
 std::atomic<bool> close_asked{false};
 std::atomic<int> toggles{0};
+// F11 is down since the press that counted. The library also lets go of every key when
+// the window loses the focus, as it does whenever it opens anew; a key held across that
+// keeps repeating, and each repeat would count as a new press. So a release the library
+// makes of its own, right after it reports the focus lost, leaves the press held until
+// the X server says the key is up.
 std::atomic<bool> f11_down{false};
+std::atomic<bool> keys_let_go{false};
+std::atomic<bool> f11_maybe_held{false};
 // Presses of M since the main thread last looked, and how many TypingKeys live.
 std::atomic<int> sound_switches{0};
 std::atomic<int> typing{0};
@@ -41,8 +48,14 @@ constexpr std::uint64_t kOriginMask = (std::uint64_t(1) << 28) - 1;
 void keyChanged(int scancode) {
     if (isFullScreenKey(scancode & 0x7F)) {
         const bool down = !(scancode & 0x80);
-        if (down && !f11_down.exchange(true)) toggles.fetch_add(1, std::memory_order_relaxed);
-        if (!down) f11_down.store(false);
+        if (down) {
+            keys_let_go.store(false);
+            if (!f11_down.exchange(true)) toggles.fetch_add(1, std::memory_order_relaxed);
+        } else if (keys_let_go.load()) {
+            f11_maybe_held.store(true);
+        } else {
+            f11_down.store(false);
+        }
     }
     wakeWaiters();
 }
@@ -99,7 +112,9 @@ Bool isPlayerInput(Display*, XEvent* event, XPointer found) {
     return False;
 }
 
+// The library calls this, then lets go of every key it holds down.
 void focusLost() {
+    keys_let_go.store(true);
     queue.push(InputEvent::of(InputEvent::Kind::FocusLost));
     wakeWaiters();
 }
@@ -168,6 +183,26 @@ void onSoundKey(std::function<void()> switchSound) { switch_sound = std::move(sw
 void serviceSoundKey() {
     for (int n = sound_switches.exchange(0, std::memory_order_relaxed); n > 0; --n)
         if (switch_sound) switch_sound();
+}
+
+void settleFullScreenKey() {
+    if (!f11_maybe_held.load()) return;
+    // Under the display lock no key event is handled meanwhile: a press read after it
+    // finds the key released.
+    XLOCK();
+    char keys[32] = {};
+    bool held = false;
+    if (_xwin.display) {
+        XQueryKeymap(_xwin.display, keys);
+        for (int code = 0; code < 256; ++code)
+            held = held || ((keys[code / 8] >> (code % 8) & 1) &&
+                            isFullScreenKey(_xwin.keycode_to_scancode[code] & 0x7F));
+    }
+    if (!held) {
+        f11_maybe_held.store(false);
+        f11_down.store(false);
+    }
+    XUNLOCK();
 }
 
 int takeFullScreenToggles() { return toggles.exchange(0, std::memory_order_relaxed); }

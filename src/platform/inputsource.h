@@ -64,6 +64,11 @@ void onSoundKey(std::function<void()> switchSound);
 // screen calls it before the screen looks at its input.
 void serviceSoundKey();
 
+// A key held while the window opens anew is let go by the library and its repeats come
+// as new presses: F11 so let go switches nothing until the X server says it is up.
+// Asks the server, when that is in doubt. Main thread, between frames.
+void settleFullScreenKey();
+
 // The number of F11 presses since the last call, each a switch between the window and
 // full screen. Safe from any thread.
 int takeFullScreenToggles();

@@ -367,6 +367,10 @@ bool GameHarness::sawWindowMapped(int width, int height) {
     return false;
 }
 
+int GameHarness::windowsSized(int width, int height) {
+    return x_ ? x_->topLevelsSized(width, height) : 0;
+}
+
 std::string GameHarness::stdoutText() const { return fileText(root_ + "/stdout.txt"); }
 
 std::string GameHarness::stderrText() const { return fileText(root_ + "/stderr.txt"); }

@@ -139,6 +139,9 @@ public:
     ExitStatus waitForExit(std::chrono::milliseconds timeout = kTimeoutMs);
     // A top-level window of this size was mapped since start, even if gone since.
     bool sawWindowMapped(int width, int height);
+    // How many top-level windows had this size at some time since start, gone or not (a
+    // window manager makes a frame anew each time the game opens its window anew).
+    int windowsSized(int width, int height);
 
     std::string stdoutText() const;
     std::string stderrText() const;

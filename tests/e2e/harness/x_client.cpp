@@ -59,6 +59,13 @@ struct XClient::Impl {
     Window root = 0;
     std::map<Window, WindowSize> sizes;
     std::vector<WindowSize> mapped;
+    // Every size each top-level window had.
+    std::map<Window, std::vector<WindowSize>> history;
+
+    void noteSize(Window w, WindowSize size) {
+        sizes[w] = size;
+        history[w].push_back(size);
+    }
 
     void drainEvents() {
         // The round trip brings every event that the server has sent so far.
@@ -67,9 +74,9 @@ struct XClient::Impl {
             XEvent e;
             XNextEvent(display, &e);
             if (e.type == CreateNotify && e.xcreatewindow.parent == root)
-                sizes[e.xcreatewindow.window] = {e.xcreatewindow.width, e.xcreatewindow.height};
+                noteSize(e.xcreatewindow.window, {e.xcreatewindow.width, e.xcreatewindow.height});
             else if (e.type == ConfigureNotify && sizes.count(e.xconfigure.window))
-                sizes[e.xconfigure.window] = {e.xconfigure.width, e.xconfigure.height};
+                noteSize(e.xconfigure.window, {e.xconfigure.width, e.xconfigure.height});
             else if (e.type == MapNotify && sizes.count(e.xmap.window))
                 mapped.push_back(sizes[e.xmap.window]);
         }
@@ -202,6 +209,16 @@ bool XClient::windowManagerRuns() {
 std::vector<WindowSize> XClient::mappedTopLevels() {
     impl_->drainEvents();
     return impl_->mapped;
+}
+
+int XClient::topLevelsSized(int width, int height) {
+    impl_->drainEvents();
+    int count = 0;
+    for (const auto& [window, seen] : impl_->history)
+        count += std::any_of(seen.begin(), seen.end(), [&](const WindowSize& s) {
+            return s.width == width && s.height == height;
+        });
+    return count;
 }
 
 bool XClient::isViewable(WindowId window) {

@@ -54,6 +54,9 @@ public:
     bool windowManagerTakes(std::chrono::milliseconds patience);
     // Sizes of all top-level windows mapped since open(), including those gone since.
     std::vector<WindowSize> mappedTopLevels();
+    // How many top-level windows had this size at some time since open(), gone or not:
+    // a window manager makes a frame anew for each window it takes.
+    int topLevelsSized(int width, int height);
     bool isViewable(WindowId window);
 
     // Raises the window, gives it the keyboard focus and brings the pointer in from
