@@ -145,6 +145,7 @@ bool openWindow(int w, int h) {
     XUNLOCK();
     _xwin_handle_input();
     dropFocusLosses();
+    takeServerPointer();
     return true;
 }
 

@@ -14,6 +14,11 @@
 // Installs the hooks. Call once, after the window is open.
 void installInput();
 
+// After the window opened (anew), where the library put its idea of the pointer in the
+// window's middle: the pointer is where the X server says, and so are presses until it
+// moves. Main thread.
+void takeServerPointer();
+
 // Where the frame lies in the window from now on: the hooks turn each press into frame
 // pixels with the layout of its moment, so that a switch to full screen before the
 // press is read does not move it. The window gives it at every change; main thread.

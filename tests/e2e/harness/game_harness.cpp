@@ -147,6 +147,7 @@ bool GameHarness::start(std::string* error) {
         x_ = std::make_unique<XClient>();
         if (!x_->open(display, error)) return false;
         if (options_.windowManager && !startWindowManager(display, error)) return false;
+        if (options_.pointerAt) x_->moveToScreen(options_.pointerAt->first, options_.pointerAt->second);
     }
 
     SpawnOptions spawn;
@@ -253,7 +254,7 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
         },
         timeout);
     if (found) {
-        x_->focus(window_);
+        if (!options_.pointerAt) x_->focus(window_);
     } else {
         std::fprintf(stderr, "no game window after %lld ms; the game: %s\n%s--- its stderr:\n%s",
                      static_cast<long long>(timeout.count()), game_.poll().describe().c_str(),

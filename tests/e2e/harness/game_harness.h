@@ -68,6 +68,9 @@ struct GameOptions {
     // The game's whole environment but DISPLAY, "NAME=value"; unset: the test's own,
     // with HOME the run's fresh home folder, and the idle time above.
     std::optional<std::vector<std::string>> environment;
+    // When set, the pointer rests at this point of the screen from before the game
+    // starts, and waitForWindow leaves it there: the game never sees it move.
+    std::optional<std::pair<int, int>> pointerAt;
     // When set, the game runs as this user and group (the test's temporary folders
     // are opened to it, and the working folder given to it).
     std::optional<std::pair<uid_t, gid_t>> runAs;
@@ -94,7 +97,8 @@ public:
     // Makes the folder, starts the X server and the game. False with a reason.
     bool start(std::string* error);
 
-    // Waits until the game's window is up, then focuses it for keys.
+    // Waits until the game's window is up, then focuses it for keys (bringing the pointer
+    // in, unless GameOptions::pointerAt holds it).
     bool waitForWindow(std::chrono::milliseconds timeout = kTimeoutMs);
     // The frame shows at this scale with its top-left corner at window pixel (left,
     // top) from now on (full screen); the calls below speak in its pixels.

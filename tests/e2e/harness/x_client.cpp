@@ -268,6 +268,11 @@ void XClient::moveTo(WindowId window, int x, int y) {
     trap.failed();
 }
 
+void XClient::moveToScreen(int x, int y) {
+    XTestFakeMotionEvent(impl_->display, DefaultScreen(impl_->display), x, y, CurrentTime);
+    XSync(impl_->display, False);
+}
+
 void XClient::click(WindowId window, int x, int y, int button) {
     moveTo(window, x, y);
     press(button);

@@ -65,6 +65,8 @@ public:
     // Gives the keyboard focus to the root window, away from every program's window.
     void focusRoot();
     void moveTo(WindowId window, int x, int y);
+    // Moves the pointer to (x, y) of the screen.
+    void moveToScreen(int x, int y);
     // Holds the button (1 left, 2 middle, 3 right) down for hold where the pointer
     // is, without moving it.
     void press(int button, std::chrono::milliseconds hold = kHoldMs);
