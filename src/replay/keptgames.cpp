@@ -29,7 +29,7 @@ void keepGame(const Record& record, ScoreFile::Deadline lockBy) {
     const ScoreFile::Lock lock(file, lockBy);
     std::string why;
     if (keepRecord(folder, record, &why).empty())
-        tell("cannot keep the game behind the score in " + folder + ": " + why,
+        tell("cannot keep the game behind the score in " + shortPath(folder) + ": " + why,
              "cannot keep a game");
     tidyRecords(folder, tableRanks(file));
 }

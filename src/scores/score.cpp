@@ -50,13 +50,13 @@ bool Highscore::eligible(int score) const {
     return false;
 }
 
-void Highscore::addScore(const char* name, int score, ScoreFile::Deadline lockBy) {
+bool Highscore::addScore(const char* name, int score, ScoreFile::Deadline lockBy) {
     ScoreRecord entry{};
     std::memcpy(entry.name, name, strnlen(name, sizeof entry.name - 1));
     entry.score = score;
     putEntry(scores, entry);
     sortScores(scores);
-    sync(lockBy);
+    return sync(lockBy);
 }
 
 namespace {
@@ -95,7 +95,7 @@ void Highscore::merge(const ScoreRecord* now, ScoreRecord* into) const {
 }
 
 // What lies in the file now merged with this table, written under the lock.
-void Highscore::sync(ScoreFile::Deadline lockBy) {
+bool Highscore::sync(ScoreFile::Deadline lockBy) {
     const ScoreFile::Lock lock(file, lockBy);
     for (int round = 0; round < kMergeRounds; ++round) {
         ScoreRecord now[ScoreFile::kFileRecords];
@@ -109,10 +109,11 @@ void Highscore::sync(ScoreFile::Deadline lockBy) {
         if (file.holds(merged) || file.write(merged)) {
             std::memcpy(base, merged, sizeof base);
             rewrite = false;
-            return;
+            return true;
         }
-        if (!file.changedMeanwhile()) return;
+        if (!file.changedMeanwhile()) return false;
     }
+    return false;
 }
 
 void Highscore::fillDefaults(ScoreRecord* into) {

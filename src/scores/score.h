@@ -34,8 +34,9 @@ public:
     // Replaces the lowest entry with name (at most 255 bytes are kept) and score,
     // without checking eligibility, then sorts and saves. The table then shows the
     // file as saved, entries of other copies included (those ranking above the new
-    // entry may push it out). Waits for the lock until lockBy at most.
-    void addScore(const char* name, int score,
+    // entry may push it out). Waits for the lock until lockBy at most. False when the
+    // file could not be written (said in one line).
+    bool addScore(const char* name, int score,
                   ScoreFile::Deadline lockBy = ScoreFile::lockDeadline());
 
 private:
@@ -45,7 +46,7 @@ private:
 
     static void fillDefaults(ScoreRecord* into);
     void merge(const ScoreRecord* now, ScoreRecord* into) const;
-    void sync(ScoreFile::Deadline lockBy);
+    bool sync(ScoreFile::Deadline lockBy);
     static void putEntry(ScoreRecord* into, const ScoreRecord& entry);
     static void sortScores(ScoreRecord* records);
     static ScoreRecord defaultRecord(int index);

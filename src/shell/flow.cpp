@@ -51,13 +51,13 @@ public:
         // One wait for another copy's lock for the score and its game together: the
         // player waits on both.
         const ScoreFile::Deadline lockBy = ScoreFile::lockDeadline();
-        table.addScore(name.c_str(), score, lockBy);
-        keepNamedGame(name, lockBy);
+        if (table.addScore(name.c_str(), score, lockBy)) keepNamedGame(name, lockBy);
         saved = true;
     }
 
 private:
-    // After the score is in the table: the game is kept only beside an entry.
+    // After the score is in the table: the game is kept only beside an entry. A score
+    // that could not be saved has no game kept either, and one line said why.
     void keepNamedGame(const std::string& name, ScoreFile::Deadline lockBy) {
         if (!game) return;
         game->name = name;
@@ -79,8 +79,7 @@ private:
         }
         Highscore table(scoreFileMade().c_str());
         const ScoreFile::Deadline lockBy = ScoreFile::lockDeadline();
-        table.addScore(name.c_str(), score, lockBy);
-        keepNamedGame(name, lockBy);
+        if (table.addScore(name.c_str(), score, lockBy)) keepNamedGame(name, lockBy);
     }
 
     const int score;
