@@ -25,16 +25,21 @@ protected:
 };
 
 TEST_P(FirstClickTest, AClickBeforeAnyMoveLandsEveryTime) {
-    // Where the window opens, the same each time on the same screen.
+    // Where the window opens, the same each time on a screen of the same kind.
     ASSERT_TRUE(launch(options({0, 0})));
     ASSERT_TRUE(game().waitForWindow());
     const auto place = game().windowPlace();
     ASSERT_TRUE(place);
     const std::pair<int, int> onNewGame{place->x + kOnNewGameX, place->y + kOnNewGameY};
 
+    // One X server for all tries, the game started anew on it each time.
+    ASSERT_TRUE(launch(options(onNewGame)));
     for (int i = 0; i < kTries; ++i) {
         SCOPED_TRACE("try " + std::to_string(i + 1));
-        ASSERT_TRUE(launch(options(onNewGame)));
+        std::string error;
+        if (i > 0) {
+            ASSERT_TRUE(game().restartGame(&error)) << error;
+        }
         ASSERT_TRUE(game().waitForWindow());
         const auto now = game().windowPlace();
         ASSERT_TRUE(now && now->x == place->x && now->y == place->y) << "the window opened elsewhere";

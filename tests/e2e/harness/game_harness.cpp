@@ -149,7 +149,17 @@ bool GameHarness::start(std::string* error) {
         if (options_.windowManager && !startWindowManager(display, error)) return false;
         if (options_.pointerAt) x_->moveToScreen(options_.pointerAt->first, options_.pointerAt->second);
     }
+    return startGame(display, error);
+}
 
+bool GameHarness::restartGame(std::string* error) {
+    game_.stop(std::chrono::milliseconds(1000));
+    window_ = 0;
+    if (x_ && options_.pointerAt) x_->moveToScreen(options_.pointerAt->first, options_.pointerAt->second);
+    return startGame(display(), error);
+}
+
+bool GameHarness::startGame(const std::string& display, std::string* error) {
     SpawnOptions spawn;
     if (options_.runAs)
         spawn.argv = {"setpriv", "--reuid=" + std::to_string(options_.runAs->first),

@@ -96,6 +96,9 @@ public:
 
     // Makes the folder, starts the X server and the game. False with a reason.
     bool start(std::string* error);
+    // Stops the game and starts it anew on the same X server, window manager and
+    // folder, the pointer back at GameOptions::pointerAt when that is set.
+    bool restartGame(std::string* error);
 
     // Waits until the game's window is up, then focuses it for keys (bringing the pointer
     // in, unless GameOptions::pointerAt holds it).
@@ -167,6 +170,7 @@ private:
     bool stageData(std::string* error);
     bool stageAudio(std::string* error);
     bool startWindowManager(const std::string& display, std::string* error);
+    bool startGame(const std::string& display, std::string* error);
     WindowId findWindow();
 
     GameOptions options_;
