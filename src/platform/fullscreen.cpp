@@ -145,6 +145,7 @@ bool openWindow(int w, int h) {
     XUNLOCK();
     _xwin_handle_input();
     dropFocusLosses();
+    takeServerPointer();
     return true;
 }
 
@@ -209,6 +210,7 @@ void leaveFullScreen() {
 }  // namespace
 
 void serviceDisplayRequests() {
+    settleFullScreenKey();
     if (takeFullScreenToggles() % 2 == 0 || lost) return;
     const ClockHold hold;
     if (fullScreen)

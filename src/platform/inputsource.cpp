@@ -20,7 +20,17 @@ namespace {
 InputQueue queue;
 std::atomic<bool> close_asked{false};
 std::atomic<int> toggles{0};
+// F11 is down since the press that counted. The library also lets go of every key when
+// the window loses the focus, as it does whenever it opens anew; a key held across that
+// keeps repeating, and each repeat would count as a new press. So a release the library
+// makes of its own, right after it reports the focus lost, leaves the press held until
+// the X server says the key is up.
 std::atomic<bool> f11_down{false};
+std::atomic<bool> keys_let_go{false};
+std::atomic<bool> f11_maybe_held{false};
+// The pointer has not moved since the window opened (anew): the library then puts its
+// idea of the pointer in the window's middle, wherever the pointer is.
+std::atomic<bool> pointer_unmoved{false};
 // Presses of M since the main thread last looked, and how many TypingKeys live.
 std::atomic<int> sound_switches{0};
 std::atomic<int> typing{0};
@@ -41,8 +51,14 @@ constexpr std::uint64_t kOriginMask = (std::uint64_t(1) << 28) - 1;
 void keyChanged(int scancode) {
     if (isFullScreenKey(scancode & 0x7F)) {
         const bool down = !(scancode & 0x80);
-        if (down && !f11_down.exchange(true)) toggles.fetch_add(1, std::memory_order_relaxed);
-        if (!down) f11_down.store(false);
+        if (down) {
+            keys_let_go.store(false);
+            if (!f11_down.exchange(true)) toggles.fetch_add(1, std::memory_order_relaxed);
+        } else if (keys_let_go.load()) {
+            f11_maybe_held.store(true);
+        } else {
+            f11_down.store(false);
+        }
     }
     wakeWaiters();
 }
@@ -60,7 +76,19 @@ int keyTyped(int character, int* scancode) {
     return 0;
 }
 
+// The place of the pointer in the window as the X server has it now; false when it is
+// on another screen or there is no window. Under the display lock.
+bool serverPointer(int* x, int* y) {
+    if (!_xwin.display || !_xwin.window) return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(_xwin.display, _xwin.window, &root, &child, &rootX, &rootY, x, y,
+                         &buttons) == True;
+}
+
 void pointerChanged(int flags) {
+    if (flags & MOUSE_FLAG_MOVE) pointer_unmoved.store(false);
     int wentDown = 0;
     if (flags & MOUSE_FLAG_LEFT_DOWN) wentDown |= InputQueue::kLeftBit;
     if (flags & MOUSE_FLAG_RIGHT_DOWN) wentDown |= InputQueue::kRightBit;
@@ -68,11 +96,15 @@ void pointerChanged(int flags) {
     // frame pixels of the frame as the window shows it now, which a switch to full
     // screen may move before the press is read.
     if (wentDown) {
+        int x = mouse_x, y = mouse_y;
+        // Its idea of an unmoved pointer may be a guess: the press is where the server
+        // says, as the window manager may have moved the window since it opened.
+        if (pointer_unmoved.load()) serverPointer(&x, &y);
         const std::uint64_t v = frame_layout.load();
         const int scale = static_cast<int>(v & 0xFF);
         const int originX = static_cast<int>(v >> 8 & kOriginMask);
         const int originY = static_cast<int>(v >> 36 & kOriginMask);
-        queue.record(wentDown, mouse_b, (mouse_x - originX) / scale, (mouse_y - originY) / scale);
+        queue.record(wentDown, mouse_b, (x - originX) / scale, (y - originY) / scale);
     }
     wakeWaiters();
 }
@@ -99,7 +131,9 @@ Bool isPlayerInput(Display*, XEvent* event, XPointer found) {
     return False;
 }
 
+// The library calls this, then lets go of every key it holds down.
 void focusLost() {
+    keys_let_go.store(true);
     queue.push(InputEvent::of(InputEvent::Kind::FocusLost));
     wakeWaiters();
 }
@@ -112,6 +146,15 @@ void installInput() {
     set_close_button_callback(closeButtonPressed);
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_display_switch_callback(SWITCH_OUT, focusLost);
+}
+
+void takeServerPointer() {
+    pointer_unmoved.store(true);
+    int x = 0, y = 0;
+    XLOCK();
+    const bool found = serverPointer(&x, &y);
+    XUNLOCK();
+    if (found && x >= 0 && y >= 0 && x < SCREEN_W && y < SCREEN_H) position_mouse(x, y);
 }
 
 void setInputFrame(const FrameLayout& layout) {
@@ -168,6 +211,26 @@ void onSoundKey(std::function<void()> switchSound) { switch_sound = std::move(sw
 void serviceSoundKey() {
     for (int n = sound_switches.exchange(0, std::memory_order_relaxed); n > 0; --n)
         if (switch_sound) switch_sound();
+}
+
+void settleFullScreenKey() {
+    if (!f11_maybe_held.load()) return;
+    // Under the display lock no key event is handled meanwhile: a press read after it
+    // finds the key released.
+    XLOCK();
+    char keys[32] = {};
+    bool held = false;
+    if (_xwin.display) {
+        XQueryKeymap(_xwin.display, keys);
+        for (int code = 0; code < 256; ++code)
+            held = held || ((keys[code / 8] >> (code % 8) & 1) &&
+                            isFullScreenKey(_xwin.keycode_to_scancode[code] & 0x7F));
+    }
+    if (!held) {
+        f11_maybe_held.store(false);
+        f11_down.store(false);
+    }
+    XUNLOCK();
 }
 
 int takeFullScreenToggles() { return toggles.exchange(0, std::memory_order_relaxed); }

@@ -14,6 +14,11 @@
 // Installs the hooks. Call once, after the window is open.
 void installInput();
 
+// After the window opened (anew), where the library put its idea of the pointer in the
+// window's middle: the pointer is where the X server says, and so are presses until it
+// moves. Main thread.
+void takeServerPointer();
+
 // Where the frame lies in the window from now on: the hooks turn each press into frame
 // pixels with the layout of its moment, so that a switch to full screen before the
 // press is read does not move it. The window gives it at every change; main thread.
@@ -63,6 +68,11 @@ void onSoundKey(std::function<void()> switchSound);
 // Does it once for every M pressed since the last call. Main thread; the wait of every
 // screen calls it before the screen looks at its input.
 void serviceSoundKey();
+
+// A key held while the window opens anew is let go by the library and its repeats come
+// as new presses: F11 so let go switches nothing until the X server says it is up.
+// Asks the server, when that is in doubt. Main thread, between frames.
+void settleFullScreenKey();
 
 // The number of F11 presses since the last call, each a switch between the window and
 // full screen. Safe from any thread.

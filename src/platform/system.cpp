@@ -57,6 +57,7 @@ bool startSystem(const WindowChoice& choice, std::string* why) {
     setFrameLayout({scale, 0, 0}, kScreenWidthPx, kScreenHeightPx);
     afterFirstFrame(showWindowIcon);
     installInput();
+    takeServerPointer();
     installQuitSignals();
     installDisplayLossHandler();
     installClocks();

@@ -22,11 +22,11 @@ std::vector<TableEntry> tableRanks(ScoreFile& file) {
 }
 }  // namespace
 
-void keepGame(const Record& record) {
+void keepGame(const Record& record, ScoreFile::Deadline lockBy) {
     const std::string folder = gamePaths().replayFolder();
     ScoreFile file(gamePaths().scoreFile());
     // Two copies of the game would pick the same file name.
-    const ScoreFile::Lock lock(file);
+    const ScoreFile::Lock lock(file, lockBy);
     std::string why;
     if (keepRecord(folder, record, &why).empty())
         tell("cannot keep the game behind the score in " + shortPath(folder) + ": " + why,

@@ -1,6 +1,7 @@
 #include "scores/score.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,8 @@ int scoreCompare(const void* a, const void* b) {
 Highscore::Highscore(const char* fileName) : scores(), base(), file(fileName), rewrite(false) {
     bool plain;
     {
-        const ScoreFile::Lock lock(file);
+        // Leftovers are only safe to remove while no other copy is saving.
+        const ScoreFile::Lock lock(file, std::chrono::steady_clock::now());
         if (lock.held()) file.removeLeftovers();
         fillDefaults(scores);
         plain = file.read(scores);
@@ -25,11 +27,11 @@ Highscore::Highscore(const char* fileName) : scores(), base(), file(fileName), r
     sortScores(scores);
     std::memcpy(base, scores, sizeof base);
     rewrite = !file.holds(scores);
-    if (!plain) sync();
+    if (!plain) sync(ScoreFile::lockDeadline());
 }
 
 Highscore::~Highscore() {
-    if (rewrite) sync();
+    if (rewrite) sync(ScoreFile::lockDeadline());
 }
 
 const char* Highscore::getName(int rank) const {
@@ -48,13 +50,13 @@ bool Highscore::eligible(int score) const {
     return false;
 }
 
-void Highscore::addScore(const char* name, int score) {
+bool Highscore::addScore(const char* name, int score, ScoreFile::Deadline lockBy) {
     ScoreRecord entry{};
     std::memcpy(entry.name, name, strnlen(name, sizeof entry.name - 1));
     entry.score = score;
     putEntry(scores, entry);
     sortScores(scores);
-    sync();
+    return sync(lockBy);
 }
 
 namespace {
@@ -93,8 +95,8 @@ void Highscore::merge(const ScoreRecord* now, ScoreRecord* into) const {
 }
 
 // What lies in the file now merged with this table, written under the lock.
-void Highscore::sync() {
-    const ScoreFile::Lock lock(file);
+bool Highscore::sync(ScoreFile::Deadline lockBy) {
+    const ScoreFile::Lock lock(file, lockBy);
     for (int round = 0; round < kMergeRounds; ++round) {
         ScoreRecord now[ScoreFile::kFileRecords];
         fillDefaults(now);
@@ -107,10 +109,11 @@ void Highscore::sync() {
         if (file.holds(merged) || file.write(merged)) {
             std::memcpy(base, merged, sizeof base);
             rewrite = false;
-            return;
+            return true;
         }
-        if (!file.changedMeanwhile()) return;
+        if (!file.changedMeanwhile()) return false;
     }
+    return false;
 }
 
 void Highscore::fillDefaults(ScoreRecord* into) {

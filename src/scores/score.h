@@ -15,8 +15,10 @@ int scoreCompare(const void* a, const void* b);
 // cannot be written costs only the new entry.
 class Highscore {
 public:
-    // Reads the table at fileName; when no plain file lies there, starts from the
-    // default table ("Yo mama" with 0 to 405000) and writes it.
+    // Reads the table at fileName without waiting for another copy that holds the lock
+    // (a save replaces the file in one step, so the read sees one whole table); when no
+    // plain file lies there, starts from the default table ("Yo mama" with 0 to 405000)
+    // and writes it.
     explicit Highscore(const char* fileName = "score.kvd");
     // Rewrites a file that held the table in another form (damaged, unsorted).
     ~Highscore();
@@ -32,8 +34,10 @@ public:
     // Replaces the lowest entry with name (at most 255 bytes are kept) and score,
     // without checking eligibility, then sorts and saves. The table then shows the
     // file as saved, entries of other copies included (those ranking above the new
-    // entry may push it out).
-    void addScore(const char* name, int score);
+    // entry may push it out). Waits for the lock until lockBy at most. False when the
+    // file could not be written (said in one line).
+    bool addScore(const char* name, int score,
+                  ScoreFile::Deadline lockBy = ScoreFile::lockDeadline());
 
 private:
     // A copy that gave up waiting for the lock may save between a read and a write:
@@ -42,7 +46,7 @@ private:
 
     static void fillDefaults(ScoreRecord* into);
     void merge(const ScoreRecord* now, ScoreRecord* into) const;
-    void sync();
+    bool sync(ScoreFile::Deadline lockBy);
     static void putEntry(ScoreRecord* into, const ScoreRecord& entry);
     static void sortScores(ScoreRecord* records);
     static ScoreRecord defaultRecord(int index);

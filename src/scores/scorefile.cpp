@@ -124,12 +124,13 @@ bool writable(const std::string& path, const struct stat& st) {
 
 }  // namespace
 
-ScoreFile::Lock::Lock(const ScoreFile& file) : fd(-1) {
+ScoreFile::Deadline ScoreFile::lockDeadline() { return std::chrono::steady_clock::now() + kLockWait; }
+
+// Bounded: a copy stopped while holding the lock must not freeze this one.
+ScoreFile::Lock::Lock(const ScoreFile& file, Deadline giveUp) : fd(-1) {
     const int folder =
         open(folderOf(file.target()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return;
-    // Bounded: a copy stopped while holding the lock must not freeze this one.
-    const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
     while (flock(folder, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) ||
             std::chrono::steady_clock::now() >= giveUp) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,13 +20,19 @@ public:
     static constexpr int kRecordBytes = kNameBytes + 4;
     static constexpr int kFileBytes = kFileRecords * kRecordBytes;
 
+    // The moment a wait for the lock ends.
+    using Deadline = std::chrono::steady_clock::time_point;
+    // The deadline of one action of the player from now: about two seconds for the lock
+    // in all, however many files the action saves while another holder keeps it.
+    static Deadline lockDeadline();
+
     // An advisory lock on the folder of the file (of the link's target), held while
     // alive, so that two copies of the game never read and write the table at once.
-    // Waits at most about two seconds for another holder, then goes on without it:
-    // write() then finds out whether the holder saved meanwhile.
+    // Waits for another holder until giveUp at most (tries once when it has passed),
+    // then goes on without it: write() then finds out whether the holder saved meanwhile.
     class Lock {
     public:
-        explicit Lock(const ScoreFile& file);
+        Lock(const ScoreFile& file, Deadline giveUp);
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;

@@ -48,17 +48,20 @@ public:
     // Saves the entered name into table, unless the last words did already.
     void save(Highscore& table, const std::string& name) {
         if (claimed.exchange(true)) return;
-        table.addScore(name.c_str(), score);
-        keepNamedGame(name);
+        // One wait for another copy's lock for the score and its game together: the
+        // player waits on both.
+        const ScoreFile::Deadline lockBy = ScoreFile::lockDeadline();
+        if (table.addScore(name.c_str(), score, lockBy)) keepNamedGame(name, lockBy);
         saved = true;
     }
 
 private:
-    // After the score is in the table: the game is kept only beside an entry.
-    void keepNamedGame(const std::string& name) {
+    // After the score is in the table: the game is kept only beside an entry. A score
+    // that could not be saved has no game kept either, and one line said why.
+    void keepNamedGame(const std::string& name, ScoreFile::Deadline lockBy) {
         if (!game) return;
         game->name = name;
-        keepGame(*game);
+        keepGame(*game, lockBy);
     }
 
     void keepTypedName() {
@@ -75,8 +78,8 @@ private:
             name = typedSoFar;
         }
         Highscore table(scoreFileMade().c_str());
-        table.addScore(name.c_str(), score);
-        keepNamedGame(name);
+        const ScoreFile::Deadline lockBy = ScoreFile::lockDeadline();
+        if (table.addScore(name.c_str(), score, lockBy)) keepNamedGame(name, lockBy);
     }
 
     const int score;

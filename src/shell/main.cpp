@@ -8,6 +8,7 @@
 #include "draw/font.h"
 #include "files/paths.h"
 #include "files/settings.h"
+#include "files/settingssaver.h"
 #include "platform/fullscreen.h"
 #include "platform/inputsource.h"
 #include "platform/system.h"
@@ -49,9 +50,11 @@ int main(int argc, char** argv) {
 
     SettingsFile settingsFile(configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     Settings settings = settingsFile.load();
+    // Written behind the game's back, the last choice at the latest when main returns.
+    SettingsSaver saver([&settingsFile](const Settings& chosen) { settingsFile.save(chosen); });
     if (parsed.options.scale != 0 && settings.scale != parsed.options.scale) {
         settings.scale = parsed.options.scale;
-        settingsFile.save(settings);
+        saver.save(settings);
     }
 
     // The font file is read and checked while the window opens, which waits on the X
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
     {
         Sounds sounds(parsed.options.mute || settings.soundOff, [&](bool off) {
             settings.soundOff = off;
-            settingsFile.save(settings);
+            saver.save(settings);
         });
         // Opened once the first screen shows, which it need not wait for.
         afterFirstFrame([&sounds] { sounds.open(); });
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
         // Only a switch the player made with F11 is remembered, not --fullscreen.
         if (isFullScreen() != startedFullScreen && !windowLost()) {
             settings.fullScreen = isFullScreen();
-            settingsFile.save(settings);
+            saver.save(settings);
         }
         // M must not reach the sounds once they are gone.
         onSoundKey(nullptr);

@@ -9,6 +9,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -182,6 +183,30 @@ TEST_F(FullScreenTest, TheOptionStartsFullScreen) {
     ASSERT_TRUE(waitForMenu(game(), *font_)) << "no menu in the centred frame";
     EXPECT_EQ(litAroundFrame(game().captureWindow()), 0) << "not black around the frame";
     EXPECT_EQ(occurrences(game().stderrText(), kRefusal), 0u) << game().stderrText();
+}
+
+// F11 held down while the window opens anew: the library lets go of the key as the old
+// window loses the focus, and the key, still held, repeats into the new one. One press
+// is one switch however long it is held, and the next press switches back.
+TEST_F(FullScreenTest, F11HeldAcrossTheSwitchSwitchesOnce) {
+    ASSERT_TRUE(startAndWaitForMenu(largeScreen(true)));
+    // Longer than the key takes to repeat and the window to open anew.
+    ASSERT_TRUE(game().pressKey(XK_F11, std::chrono::milliseconds(2500)));
+    ASSERT_TRUE(waitForFullScreen()) << "the held key did not leave the game full screen";
+    ASSERT_TRUE(waitForMenu(game(), *font_));
+    ASSERT_TRUE(game().pressKey(XK_F11));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto p = game().windowPlace();
+            return p && p->width == kScreenWidthPx * kScale && p->height == kScreenHeightPx * kScale;
+        },
+        GameHarness::kTimeoutMs))
+        << "the next press did not give the window back";
+    game().frameShownAt(kScale, 0, 0);
+    ASSERT_TRUE(waitForMenu(game(), *font_));
+    // The game's window at full screen size, and openbox's frame around it.
+    EXPECT_EQ(game().windowsSized(kScreenW, kScreenH), 2)
+        << "the window went full screen more often than F11 was pressed";
 }
 
 struct RefusalCase {

@@ -6,8 +6,13 @@
 #include "screens.h"
 
 #include <X11/keysym.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,6 +100,68 @@ TEST_F(GameOverTest, WithoutPicturesNewGameGoesStraightToTheHighScores) {
     ASSERT_TRUE(game().pressKey(XK_Return));
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
     EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
+}
+
+// The score and its game cannot be saved (a folder that became read-only): the player
+// hears it once, with the cause, not once per file.
+TEST(UnwritableSaveTest, OneLineForTheScoreAndItsGame) {
+    GameOptions options;
+    // Root writes anyway: the game runs as nobody.
+    if (geteuid() == 0) options.runAs = {{65534, 65534}};
+    GameHarness game(options);
+    std::string error;
+    ASSERT_TRUE(game.start(&error)) << error;
+    ASSERT_TRUE(game.waitForWindow());
+    const GameFont font(game.workDir() + "/pics/fonts.dat");
+    ASSERT_TRUE(waitForMenu(game, font));
+    ASSERT_TRUE(fs::exists(game.workDir() + "/score.kvd"));
+    for (const std::string& folder : {game.workDir(), game.workDir() + "/replays"}) {
+        if (fs::exists(folder)) {
+            ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        }
+    }
+    ASSERT_EQ(chmod((game.workDir() + "/score.kvd").c_str(), 0444), 0);
+
+    ASSERT_TRUE(clickMenuButton(game, font, MenuButton::NewGame));
+    ASSERT_TRUE(waitForScreen(game, [&](const Image& image) {
+        return showsStatus(image, font, {3, 0, 0, 1, -1});
+    }));
+    ASSERT_TRUE(game.pressKey(XK_Escape));
+    ASSERT_TRUE(waitForScreen(game, [&](const Image& image) { return showsNameEntry(image, font, 0, ""); }));
+    ASSERT_TRUE(game.pressKey(XK_Return));
+    ASSERT_TRUE(waitForMenu(game, font));
+    ASSERT_TRUE(clickMenuButton(game, font, MenuButton::Quit));
+    EXPECT_EQ(game.waitForExit().describe(), "exit code 0");
+    chmod(game.workDir().c_str(), 0755);
+    const std::string err = game.stderrText();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("enclose: Could not save the high scores to ", 0), 0u) << err;
+}
+
+// Another copy of the game holds the score folder's lock and does not let go (stalled on
+// a slow disk, stopped): Enter at name entry waits for it once, not once per file it
+// saves and again for the menu's table, and the score is kept all the same.
+TEST_F(GameOverTest, ALockHeldElsewhereCostsOneBoundedWaitInAll) {
+    removePictures();
+    ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));
+    ASSERT_TRUE(nameEntryShows(""));
+    ASSERT_TRUE(game().pressKey(XK_A));
+    ASSERT_TRUE(nameEntryShows("A"));
+    const int folder = open(game().workDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(game().pressKey(XK_Return));
+    const bool menu = waitForMenu(game(), font());
+    const auto waited = std::chrono::steady_clock::now() - pressed;
+    close(folder);
+    ASSERT_TRUE(menu);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 2500);
+    ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
+    EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
+    const auto entries = readScoreFile(fileText(game().workDir() + "/score.kvd"));
+    ASSERT_EQ(entries.size(), 10u);
+    EXPECT_EQ(entries[0].name, "A");
 }
 
 }  // namespace

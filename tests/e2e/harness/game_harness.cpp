@@ -147,8 +147,19 @@ bool GameHarness::start(std::string* error) {
         x_ = std::make_unique<XClient>();
         if (!x_->open(display, error)) return false;
         if (options_.windowManager && !startWindowManager(display, error)) return false;
+        if (options_.pointerAt) x_->moveToScreen(options_.pointerAt->first, options_.pointerAt->second);
     }
+    return startGame(display, error);
+}
 
+bool GameHarness::restartGame(std::string* error) {
+    game_.stop(std::chrono::milliseconds(1000));
+    window_ = 0;
+    if (x_ && options_.pointerAt) x_->moveToScreen(options_.pointerAt->first, options_.pointerAt->second);
+    return startGame(display(), error);
+}
+
+bool GameHarness::startGame(const std::string& display, std::string* error) {
     SpawnOptions spawn;
     if (options_.runAs)
         spawn.argv = {"setpriv", "--reuid=" + std::to_string(options_.runAs->first),
@@ -253,7 +264,7 @@ bool GameHarness::waitForWindow(std::chrono::milliseconds timeout) {
         },
         timeout);
     if (found) {
-        x_->focus(window_);
+        if (!options_.pointerAt) x_->focus(window_);
     } else {
         std::fprintf(stderr, "no game window after %lld ms; the game: %s\n%s--- its stderr:\n%s",
                      static_cast<long long>(timeout.count()), game_.poll().describe().c_str(),
@@ -365,6 +376,10 @@ bool GameHarness::sawWindowMapped(int width, int height) {
     for (const WindowSize& size : x_->mappedTopLevels())
         if (size.width == width && size.height == height) return true;
     return false;
+}
+
+int GameHarness::windowsSized(int width, int height) {
+    return x_ ? x_->topLevelsSized(width, height) : 0;
 }
 
 std::string GameHarness::stdoutText() const { return fileText(root_ + "/stdout.txt"); }

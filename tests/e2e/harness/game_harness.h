@@ -68,6 +68,9 @@ struct GameOptions {
     // The game's whole environment but DISPLAY, "NAME=value"; unset: the test's own,
     // with HOME the run's fresh home folder, and the idle time above.
     std::optional<std::vector<std::string>> environment;
+    // When set, the pointer rests at this point of the screen from before the game
+    // starts, and waitForWindow leaves it there: the game never sees it move.
+    std::optional<std::pair<int, int>> pointerAt;
     // When set, the game runs as this user and group (the test's temporary folders
     // are opened to it, and the working folder given to it).
     std::optional<std::pair<uid_t, gid_t>> runAs;
@@ -93,8 +96,12 @@ public:
 
     // Makes the folder, starts the X server and the game. False with a reason.
     bool start(std::string* error);
+    // Stops the game and starts it anew on the same X server, window manager and
+    // folder, the pointer back at GameOptions::pointerAt when that is set.
+    bool restartGame(std::string* error);
 
-    // Waits until the game's window is up, then focuses it for keys.
+    // Waits until the game's window is up, then focuses it for keys (bringing the pointer
+    // in, unless GameOptions::pointerAt holds it).
     bool waitForWindow(std::chrono::milliseconds timeout = kTimeoutMs);
     // The frame shows at this scale with its top-left corner at window pixel (left,
     // top) from now on (full screen); the calls below speak in its pixels.
@@ -139,6 +146,9 @@ public:
     ExitStatus waitForExit(std::chrono::milliseconds timeout = kTimeoutMs);
     // A top-level window of this size was mapped since start, even if gone since.
     bool sawWindowMapped(int width, int height);
+    // How many top-level windows had this size at some time since start, gone or not (a
+    // window manager makes a frame anew each time the game opens its window anew).
+    int windowsSized(int width, int height);
 
     std::string stdoutText() const;
     std::string stderrText() const;
@@ -160,6 +170,7 @@ private:
     bool stageData(std::string* error);
     bool stageAudio(std::string* error);
     bool startWindowManager(const std::string& display, std::string* error);
+    bool startGame(const std::string& display, std::string* error);
     WindowId findWindow();
 
     GameOptions options_;

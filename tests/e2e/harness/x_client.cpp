@@ -59,6 +59,13 @@ struct XClient::Impl {
     Window root = 0;
     std::map<Window, WindowSize> sizes;
     std::vector<WindowSize> mapped;
+    // Every size each top-level window had.
+    std::map<Window, std::vector<WindowSize>> history;
+
+    void noteSize(Window w, WindowSize size) {
+        sizes[w] = size;
+        history[w].push_back(size);
+    }
 
     void drainEvents() {
         // The round trip brings every event that the server has sent so far.
@@ -67,9 +74,9 @@ struct XClient::Impl {
             XEvent e;
             XNextEvent(display, &e);
             if (e.type == CreateNotify && e.xcreatewindow.parent == root)
-                sizes[e.xcreatewindow.window] = {e.xcreatewindow.width, e.xcreatewindow.height};
+                noteSize(e.xcreatewindow.window, {e.xcreatewindow.width, e.xcreatewindow.height});
             else if (e.type == ConfigureNotify && sizes.count(e.xconfigure.window))
-                sizes[e.xconfigure.window] = {e.xconfigure.width, e.xconfigure.height};
+                noteSize(e.xconfigure.window, {e.xconfigure.width, e.xconfigure.height});
             else if (e.type == MapNotify && sizes.count(e.xmap.window))
                 mapped.push_back(sizes[e.xmap.window]);
         }
@@ -204,6 +211,16 @@ std::vector<WindowSize> XClient::mappedTopLevels() {
     return impl_->mapped;
 }
 
+int XClient::topLevelsSized(int width, int height) {
+    impl_->drainEvents();
+    int count = 0;
+    for (const auto& [window, seen] : impl_->history)
+        count += std::any_of(seen.begin(), seen.end(), [&](const WindowSize& s) {
+            return s.width == width && s.height == height;
+        });
+    return count;
+}
+
 bool XClient::isViewable(WindowId window) {
     XWindowAttributes attrs;
     return impl_->attributes(window, &attrs) && attrs.map_state == IsViewable;
@@ -249,6 +266,11 @@ void XClient::moveTo(WindowId window, int x, int y) {
         return;
     XTestFakeMotionEvent(impl_->display, DefaultScreen(impl_->display), rootX, rootY, CurrentTime);
     trap.failed();
+}
+
+void XClient::moveToScreen(int x, int y) {
+    XTestFakeMotionEvent(impl_->display, DefaultScreen(impl_->display), x, y, CurrentTime);
+    XSync(impl_->display, False);
 }
 
 void XClient::click(WindowId window, int x, int y, int button) {

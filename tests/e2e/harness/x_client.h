@@ -54,6 +54,9 @@ public:
     bool windowManagerTakes(std::chrono::milliseconds patience);
     // Sizes of all top-level windows mapped since open(), including those gone since.
     std::vector<WindowSize> mappedTopLevels();
+    // How many top-level windows had this size at some time since open(), gone or not:
+    // a window manager makes a frame anew for each window it takes.
+    int topLevelsSized(int width, int height);
     bool isViewable(WindowId window);
 
     // Raises the window, gives it the keyboard focus and brings the pointer in from
@@ -62,6 +65,8 @@ public:
     // Gives the keyboard focus to the root window, away from every program's window.
     void focusRoot();
     void moveTo(WindowId window, int x, int y);
+    // Moves the pointer to (x, y) of the screen.
+    void moveToScreen(int x, int y);
     // Holds the button (1 left, 2 middle, 3 right) down for hold where the pointer
     // is, without moving it.
     void press(int button, std::chrono::milliseconds hold = kHoldMs);
