@@ -48,8 +48,9 @@ struct Kind {
     bool installed = false;
     // The game draws with the library's own font instead.
     bool builtInFont = false;
-    // The whole of stderr, when it is known; else each line merely has the game's name.
-    const char* stderrText = nullptr;
+    // The whole of stderr for a hostility, by its name, when it is known; else each line
+    // merely has the game's name.
+    std::function<std::string(const std::string& hostility)> stderrText = nullptr;
 };
 
 using Make = std::function<bool(const std::string& path)>;
@@ -111,8 +112,13 @@ const Kind kPointers{"Pointers", [](const Place& p) {
                      }};
 const Kind kSound{"Sound",
                   [](const Place& p) { return std::vector<std::string>{p.work + "/sounds/grow.wav"}; },
-                  false, false, false,
-                  "enclose: cannot load ./sounds/grow.wav, those effects stay silent\n"};
+                  false, false, false, [](const std::string& hostility) {
+                      const std::string why = hostility == "Huge"         ? "larger than 1048576 bytes"
+                                              : hostility == "Unreadable" ? "Permission denied"
+                                                                          : "not a plain file";
+                      return "enclose: cannot load ./sounds/grow.wav (" + why +
+                             "), those effects stay silent\n";
+                  }};
 const Kind kSettings{"Settings", [](const Place& p) {
                          return std::vector<std::string>{p.home + "/.config/enclose/settings"};
                      }};
@@ -289,7 +295,7 @@ TEST_P(HostileFileTest, MenuLevelMemoryAndSigtermAsEver) {
         << out;
     EXPECT_EQ(stderrFault(game().stderrText()), "") << game().stderrText();
     if (c.kind.stderrText) {
-        EXPECT_EQ(game().stderrText(), c.kind.stderrText);
+        EXPECT_EQ(game().stderrText(), c.kind.stderrText(c.hostility.name));
     }
 }
 
