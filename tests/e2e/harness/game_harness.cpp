@@ -138,7 +138,7 @@ bool GameHarness::start(std::string* error) {
         }
     }
 
-    std::string display;
+    std::string display = options_.display ? "" : options_.displayWithoutServer;
     if (options_.display) {
         xvfb_ = std::make_unique<Xvfb>(options_.screenWidthPx, options_.screenHeightPx);
         if (!xvfb_->start(root_ + "/xvfb.log", error)) return false;

@@ -23,6 +23,9 @@ struct GameOptions {
     std::string customFontBytes;
     // false: the game starts with DISPLAY unset and no X server is started.
     bool display = true;
+    // With display false, the DISPLAY the game gets instead of none: a name that no
+    // server answers to.
+    std::string displayWithoutServer;
     // Written into the working folder before the game starts: a path relative to it
     // and the file's bytes.
     std::vector<std::pair<std::string, std::string>> extraFiles;
