@@ -68,6 +68,12 @@ Bitmap::Bitmap(const Bitmap& source) : bitmap(nullptr), owned(true), error(sourc
         error = true;
 }
 
+Bitmap::Bitmap(Bitmap&& source) noexcept
+    : bitmap(source.bitmap), owned(source.owned), error(source.error) {
+    source.bitmap = nullptr;
+    source.owned = false;
+}
+
 Bitmap::Bitmap(const Bitmap& source, int maxWidth, int maxHeight)
     : bitmap(nullptr), owned(true), error(false) {
     const int sw = source.getWidth();

@@ -27,6 +27,8 @@ public:
     Bitmap(const char* fileName, std::chrono::milliseconds within);
     // Deep copy; the copy keeps the source's error flag (and sets it when it fails).
     Bitmap(const Bitmap& source);
+    // Takes over source's pixels and error flag; source is left with no pixels.
+    Bitmap(Bitmap&& source) noexcept;
     // A copy shrunk, proportions kept, to fit in maxWidth by maxHeight (both > 0);
     // never enlarged. On failure the surface has no pixels and getError() is true.
     Bitmap(const Bitmap& source, int maxWidth, int maxHeight);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -303,5 +304,47 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(allCases())
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                              return info.param.name;
                          });
+
+}  // namespace
+
+namespace {
+
+constexpr int kCrashingPictures = 1000;
+// Every level waits this long before its first frame, however it found its picture.
+constexpr std::chrono::milliseconds kLevelStartDelayMs{600};
+constexpr std::chrono::milliseconds kLevelStartWithinMs{2000};
+
+class ManyBrokenPicturesTest : public GameTest {};
+
+// However many pictures crash the loader, a level starts within 2 s: on the plain
+// background when none loaded, with one line that says so.
+TEST_F(ManyBrokenPicturesTest, AThousandCrashingPicturesStartALevelWithinTwoSeconds) {
+    GameOptions options;
+    options.prepare = [](const std::string& workDir) {
+        for (const auto& entry : fs::directory_iterator(workDir + "/pics"))
+            if (entry.path().extension() != ".dat") fs::remove(entry.path());
+        const std::string crashing = bmpRunsPastItsRows();
+        for (int i = 0; i < kCrashingPictures; ++i)
+            if (!writeFile(workDir + "/pics/" + std::to_string(i) + ".bmp", crashing)) return false;
+        return true;
+    };
+    ASSERT_TRUE(launch(options));
+    ASSERT_TRUE(game().waitForWindow());
+    const GameFont font(game().workDir() + "/pics/fonts.dat");
+    ASSERT_TRUE(clickMenuButton(game(), font, MenuButton::NewGame));
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        return showsStatus(image, font, {3, 0, 0, 1, -1});
+    })) << "no level";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - clicked);
+    EXPECT_LE(took, kLevelStartDelayMs + kLevelStartWithinMs);
+
+    EXPECT_EQ(game().stderrText(),
+              "enclose: no picture loaded within 1.2 s: level 1 is played on a plain background\n");
+    const std::string out = game().stdoutText();
+    const long refusals = std::count(out.begin(), out.end(), '\n') - 1;
+    EXPECT_LT(refusals, kCrashingPictures) << "each picture tried gives its line, and not all are";
+}
 
 }  // namespace
