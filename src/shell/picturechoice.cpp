@@ -3,7 +3,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <set>
 
@@ -15,8 +14,6 @@
 #include "report/report.h"
 
 namespace {
-constexpr int kPathBytes = 512;
-
 // What the level starts of a run learned of the pictures: a broken file costs its load
 // once per run, not once per level; the last picture a level was built on stands in
 // when loading takes too long.
@@ -91,15 +88,14 @@ Bitmap WatchedPictures::load(int index, int level) {
 }
 
 const char* getPicture(const std::vector<std::string>& folders) {
-    static char current_pic[kPathBytes];
+    static std::string current_pic;
     std::vector<std::string> paths;
     for (const std::string& folder : folders)
         for (const std::string& name : listPictures(folder)) paths.push_back(folder + "/" + name);
     if (paths.empty()) return "";
-    std::snprintf(current_pic, sizeof current_pic, "%s",
-                  paths[rnd(static_cast<int>(paths.size()))].c_str());
-    fix_filename_slashes(current_pic);
-    return current_pic;
+    current_pic = paths[rnd(static_cast<int>(paths.size()))];
+    fix_filename_slashes(current_pic.data());
+    return current_pic.c_str();
 }
 
 const char* getPicture() { return getPicture(gamePaths().pictureFolders()); }

@@ -194,17 +194,28 @@ bool onlyOneGoodPicture(const std::string& pics) {
     return kept;
 }
 
+// A folder in base whose path has at least bytes bytes, made of nested folders of
+// long names.
+std::string longFolderIn(const std::string& base, std::size_t bytes) {
+    std::string path = base;
+    for (int i = 0; path.size() < bytes; ++i) path += "/" + std::to_string(i) + std::string(200, 'd');
+    fs::create_directories(path);
+    return path;
+}
+
 // A copy of the game laid out as installed, its data beside it: only such a game reads
 // the player's own pictures.
 class InstalledGame {
 public:
-    InstalledGame() {
-        fs::permissions(prefix.path(), fs::perms::owner_all | fs::perms::group_read |
-                                           fs::perms::group_exec | fs::perms::others_read |
-                                           fs::perms::others_exec);
+    // Installed under a prefix of at least prefixBytes bytes, folders in folders.
+    explicit InstalledGame(std::size_t prefixBytes = 0) : root(longFolderIn(top.path(), prefixBytes)) {
+        for (fs::path at = root; at.string().size() >= top.path().size(); at = at.parent_path())
+            fs::permissions(at, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
     }
-    std::string binary() const { return prefix / ENCLOSE_INSTALL_BINDIR "/enclose"; }
-    std::string data() const { return prefix / ENCLOSE_INSTALL_DATADIR; }
+    std::string binary() const { return root + "/" ENCLOSE_INSTALL_BINDIR "/enclose"; }
+    std::string data() const { return root + "/" ENCLOSE_INSTALL_DATADIR; }
 
     // The game's binary and the staged data of workDir copied into place.
     bool lay(const std::string& workDir) const {
@@ -218,7 +229,8 @@ public:
     }
 
 private:
-    TempFolder prefix;
+    TempFolder top;
+    std::string root;
 };
 
 // Each line on stderr starts with the game's name, and none says the same twice.
@@ -345,6 +357,46 @@ TEST_F(ManyBrokenPicturesTest, AThousandCrashingPicturesStartALevelWithinTwoSeco
     const std::string out = game().stdoutText();
     const long refusals = std::count(out.begin(), out.end(), '\n') - 1;
     EXPECT_LT(refusals, kCrashingPictures) << "each picture tried gives its line, and not all are";
+}
+
+}  // namespace
+
+namespace {
+
+// Far past the 512 bytes the game's own path buffers once held.
+constexpr std::size_t kLongPathBytes = 1500;
+
+class LongDataPathTest : public GameTest {
+protected:
+    InstalledGame installed{kLongPathBytes};
+    TempFolder dataBase;
+};
+
+// A game installed under a long path, with the player's data under another: its font
+// draws the menu, and the player's own picture, the only one there is, makes the level.
+// Every folder name is within the system's bounds; only the paths are long.
+TEST_F(LongDataPathTest, OwnPicturesUnderALongDataPathMakeTheLevel) {
+    const std::string dataHome = longFolderIn(dataBase.path(), kLongPathBytes);
+    GameOptions options;
+    options.binary = installed.binary();
+    options.dataHome = dataHome;
+    options.prepare = [&](const std::string& workDir) {
+        if (!installed.lay(workDir)) return false;
+        for (const auto& entry : fs::directory_iterator(installed.data() + "/pics"))
+            if (entry.path().extension() != ".dat") fs::remove(entry.path());
+        std::error_code ec;
+        fs::create_directories(dataHome + "/enclose/pics", ec);
+        fs::copy_file(ENCLOSE_DATA_DIR "/pics/aurora.png", dataHome + "/enclose/pics/mine.png", ec);
+        return !ec;
+    };
+    ASSERT_TRUE(launch(options));
+    ASSERT_TRUE(game().waitForWindow());
+    const GameFont font(installed.data() + "/pics/fonts.dat");
+    ASSERT_TRUE(clickMenuButton(game(), font, MenuButton::NewGame)) << "no menu in the game's font";
+    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        return showsStatus(image, font, {3, 0, 0, 1, -1});
+    })) << "no level";
+    EXPECT_EQ(game().stderrText(), "");
 }
 
 }  // namespace

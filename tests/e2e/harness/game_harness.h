@@ -65,6 +65,9 @@ struct GameOptions {
     // When set, the game's XDG_CONFIG_HOME: a folder the test keeps across runs, so that
     // a run finds what the one before remembered.
     std::string configHome;
+    // When set, the game's XDG_DATA_HOME, where an installed game keeps the player's
+    // scores and finds the player's own pictures.
+    std::string dataHome;
     // Seconds the menu waits before it plays by itself (ENCLOSE_IDLE_SECONDS); 0: an
     // hour, longer than any test sits in the menu.
     int idleSeconds = 0;
