@@ -315,6 +315,10 @@ bool GameHarness::pressKey(unsigned long keysym, std::chrono::milliseconds hold)
     return windowOpen() && x_->pressKey(keysym, hold);
 }
 
+bool GameHarness::pressSpareKey(unsigned long keysym) {
+    return windowOpen() && x_->pressSpareKey(keysym);
+}
+
 bool GameHarness::pressButton(int button, std::chrono::milliseconds hold) {
     if (!windowOpen()) return false;
     x_->press(button, hold);

@@ -123,6 +123,8 @@ public:
     // keysym: an XK_ value from <X11/keysym.h>; hold as XClient::pressKey takes it.
     bool pressKey(unsigned long keysym,
                   std::chrono::milliseconds hold = XClient::kHoldMs);
+    // A key that makes keysym, bound to a spare key code (see XClient::pressSpareKey).
+    bool pressSpareKey(unsigned long keysym);
     // The window's close button, as a window manager passes it on.
     bool closeWindow();
     // Sends sig to the game's process alone.
