@@ -10,7 +10,9 @@
 #include "report/report.h"
 
 namespace {
-BITMAP* libraryLoader(const char* path, std::string*) { return load_bitmap(path, nullptr); }
+BITMAP* libraryLoader(const char* path, std::string*, std::chrono::milliseconds) {
+    return load_bitmap(path, nullptr);
+}
 PictureLoader picture_loader = libraryLoader;
 
 constexpr int kTextBufferBytes = 512;
@@ -31,7 +33,10 @@ void Bitmap::rewrap(BITMAP* bmp) {
     if (!owned) bitmap = bmp;
 }
 
-Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false) {
+Bitmap::Bitmap(const char* fileName) : Bitmap(fileName, std::chrono::milliseconds::max()) {}
+
+Bitmap::Bitmap(const char* fileName, std::chrono::milliseconds within)
+    : bitmap(nullptr), owned(true), error(false) {
     // The library's loaders trust the header: a few bytes claiming 20000 by 20000
     // pixels would take gigabytes, and a pipe would block them for ever.
     std::vector<unsigned char> head;
@@ -43,7 +48,7 @@ Bitmap::Bitmap(const char* fileName) : bitmap(nullptr), owned(true), error(false
         why = pictureFault(fileName, head.data(), head.size(), fileBytes);
     else if (missing)
         why.clear();
-    if (why.empty() && !missing) bitmap = picture_loader(fileName, &why);
+    if (why.empty() && !missing) bitmap = picture_loader(fileName, &why, within);
     if (!bitmap) {
         bitmap = newCleared(100, 100);
         if (why.empty())
@@ -61,6 +66,12 @@ Bitmap::Bitmap(const Bitmap& source) : bitmap(nullptr), owned(true), error(sourc
         blit(source.bitmap, bitmap, 0, 0, 0, 0, bitmap->w, bitmap->h);
     else
         error = true;
+}
+
+Bitmap::Bitmap(Bitmap&& source) noexcept
+    : bitmap(source.bitmap), owned(source.owned), error(source.error) {
+    source.bitmap = nullptr;
+    source.owned = false;
 }
 
 Bitmap::Bitmap(const Bitmap& source, int maxWidth, int maxHeight)

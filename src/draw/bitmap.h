@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <chrono>
 #include <string>
 
 #include "draw/layout.h"
@@ -22,8 +23,12 @@ public:
     // black surface, getError() true and the line "Could not load <fileName>" on stdout, followed by ": " and
     // the reason when the file was refused before loading.
     explicit Bitmap(const char* fileName);
+    // The same, the load given at most within of wall-clock time.
+    Bitmap(const char* fileName, std::chrono::milliseconds within);
     // Deep copy; the copy keeps the source's error flag (and sets it when it fails).
     Bitmap(const Bitmap& source);
+    // Takes over source's pixels and error flag; source is left with no pixels.
+    Bitmap(Bitmap&& source) noexcept;
     // A copy shrunk, proportions kept, to fit in maxWidth by maxHeight (both > 0);
     // never enlarged. On failure the surface has no pixels and getError() is true.
     Bitmap(const Bitmap& source, int maxWidth, int maxHeight);
@@ -74,9 +79,11 @@ private:
 // A w by h copy of source, stretched or shrunk to it; getError() true on failure.
 Bitmap stretchedTo(const Bitmap& source, int w, int h);
 
-// How the loading constructor of Bitmap decodes a picture file that passed its checks:
-// a new bitmap owned by the caller, or null with why in a few words ("" when the loader
-// simply said no). The library's own loader until the game sets one that decodes where
-// a loader's fault cannot reach the game; null puts the library's back.
-using PictureLoader = BITMAP* (*)(const char* path, std::string* why);
+// How the loading constructor of Bitmap decodes a picture file that passed its checks,
+// in at most within of wall-clock time: a new bitmap owned by the caller, or null with
+// why in a few words ("" when the loader simply said no). The library's own loader,
+// which cannot be bounded, until the game sets one that decodes where a loader's fault
+// cannot reach the game; null puts the library's back.
+using PictureLoader = BITMAP* (*)(const char* path, std::string* why,
+                                  std::chrono::milliseconds within);
 void setPictureLoader(PictureLoader loader);

@@ -1,37 +1,57 @@
 #include "files/pictures.h"
 
-#include <allegro.h>
+#include <dirent.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+
+#include "report/report.h"
 
 namespace {
-constexpr int kPathBytes = 512;
 constexpr const char* kPictureTypes[] = {"png", "tga", "bmp", "pcx", "lbm"};
 
-bool isReadableFile(const char* path) {
+bool isReadableFile(const std::string& path) {
     struct stat info;
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, R_OK) == 0;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(path.c_str(), R_OK) == 0;
 }
+
+// Closes the folder listing when it goes.
+struct FolderListing {
+    explicit FolderListing(const std::string& folder) : dir(opendir(folder.c_str())) {}
+    ~FolderListing() {
+        if (dir) closedir(dir);
+    }
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+    DIR* dir;
+};
 }  // namespace
 
 void getAllMusic(std::vector<std::string>& list, const char* pattern) {
-    char wildcard[kPathBytes];
-    std::snprintf(wildcard, sizeof wildcard, "%s", pattern);
-    fix_filename_slashes(wildcard);
+    const std::string whole = pattern;
+    const std::size_t slash = whole.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : whole.substr(0, slash);
+    const std::string wildcard = slash == std::string::npos ? whole : whole.substr(slash + 1);
 
-    // The library marks files the user cannot write as read-only; a mask without
-    // that flag would hide every picture installed read-only.
-    al_ffblk found;
-    if (al_findfirst(wildcard, &found, FA_ARCH | FA_RDONLY) == 0) {
-        do {
-            char path[kPathBytes];
-            replace_filename(path, wildcard, found.name, sizeof path);
-            if (isReadableFile(path)) list.emplace_back(found.name);
-        } while (al_findnext(&found) == 0);
+    const FolderListing listing(folder);
+    if (!listing.dir) {
+        // A folder that is not there has no pictures; one that cannot be read says why.
+        const int error = errno;
+        if (error != ENOENT)
+            tell("cannot list " + shortPath(folder) + ": " + std::strerror(error),
+                 "list " + folder);
+        return;
     }
-    al_findclose(&found);
+    while (const dirent* entry = readdir(listing.dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' || fnmatch(wildcard.c_str(), name, 0) != 0) continue;
+        // Read-only files are found like any other: only reading them counts.
+        if (isReadableFile(folder + "/" + name)) list.emplace_back(name);
+    }
 }
 
 std::vector<std::string> listPictures(const std::string& folder) {

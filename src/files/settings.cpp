@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 
 #include "files/plainfile.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr const char* kFileName = "settings";
 constexpr const char* kOldSoundFileName = "sound";
 constexpr const char* kOldOffLine = "sound=off";
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 // Readable by the player alone.
 constexpr unsigned kSettingsMode = 0600;
 
@@ -63,7 +65,8 @@ std::string configFolder(const char* xdgConfigHome, const char* home) {
 
 Settings parseSettings(const std::string& text, std::vector<std::string>* faults) {
     Settings settings;
-    std::size_t start = 0;
+    // A byte order mark some editors write before the first line.
+    std::size_t start = text.rfind(kByteOrderMark, 0) == 0 ? std::strlen(kByteOrderMark) : 0;
     for (int number = 1; start < text.size(); ++number) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();

@@ -28,9 +28,10 @@ constexpr int kLargestSettingScale = 16;
 // the variables' values, null when unset.
 std::string configFolder(const char* xdgConfigHome, const char* home);
 
-// The settings in text. Known keys with a value they take set their field; blank lines
-// and lines starting with '#' are skipped; every other line is left aside and described
-// in faults (when given), e.g. "line 3: scale = 0".
+// The settings in text, after a UTF-8 byte order mark at its start. Known keys with a
+// value they take set their field; blank lines and lines starting with '#' are
+// skipped; every other line is left aside and described in faults (when given), e.g.
+// "line 3: scale = 0".
 Settings parseSettings(const std::string& text, std::vector<std::string>* faults);
 // The file's text for settings; a scale of 0 is left out.
 std::string settingsText(const Settings& settings);

@@ -10,6 +10,8 @@
 #include "platform/wake.h"
 
 // Last: Xlib defines None, a name of the key tables above.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <xalleg.h>
 
 namespace {
@@ -40,6 +42,8 @@ std::function<void()> switch_sound;
 unsigned focus_losses_from = 0;
 bool close_told = false;
 static_assert(std::atomic<bool>::is_always_lock_free, "set from signal handlers");
+// The X key code of the last key pressed, for the character hook below.
+std::atomic<unsigned> pressed_keycode{0};
 // Where the frame lies in the window, for the hooks: scale in the low 8 bits, then the
 // origin's x and y in 28 bits each, so that one load gives all three of one moment.
 std::atomic<std::uint64_t> frame_layout{1};
@@ -63,10 +67,36 @@ void keyChanged(int scancode) {
     wakeWaiters();
 }
 
+// Every X key event, before the library reads it.
+void keyEvent(int pressed, int keycode) {
+    if (pressed) pressed_keycode.store(static_cast<unsigned>(keycode));
+}
+
+// Whether the X key keycode gives a character above U+FFFF and never a '^'. The library
+// passes characters in 16 bits and puts a '^' for any above: from such a key that '^'
+// stands for a character no name can show, for the game's font has no glyph above U+FFFF.
+bool givesCharacterBeyond16Bits(unsigned keycode) {
+    constexpr KeySym kUnicodeKeysyms = 0x1000000;
+    constexpr KeySym kBeyond16Bits = kUnicodeKeysyms + 0x10000;
+    constexpr int kGroups = 4;
+    constexpr int kLevels = 4;
+    if (!_xwin.display || keycode == 0 || keycode > 255) return false;
+    bool beyond = false;
+    for (int group = 0; group < kGroups; ++group)
+        for (int level = 0; level < kLevels; ++level) {
+            const KeySym sym = XkbKeycodeToKeysym(_xwin.display, static_cast<KeyCode>(keycode),
+                                                  group, level);
+            if (sym == XK_asciicircum || sym == XK_dead_circumflex) return false;
+            beyond = beyond || (sym >= kBeyond16Bits && sym <= kUnicodeKeysyms + 0x10FFFF);
+        }
+    return beyond;
+}
+
 // Every key press with its character, as the library would buffer it: queued here
 // instead, so that nothing reads the library's key buffer. The keys that mean the same
 // on every screen stop here: F11 (above), and M unless a screen takes typed keys.
 int keyTyped(int character, int* scancode) {
+    if (character == '^' && givesCharacterBeyond16Bits(pressed_keycode.load())) character = 0;
     if (isMuteKey(*scancode) && typing.load() == 0)
         sound_switches.fetch_add(1, std::memory_order_relaxed);
     else if (!isFullScreenKey(*scancode))
@@ -142,6 +172,7 @@ void focusLost() {
 void installInput() {
     keyboard_lowlevel_callback = keyChanged;
     keyboard_ucallback = keyTyped;
+    _xwin_keyboard_callback = keyEvent;
     mouse_callback = pointerChanged;
     set_close_button_callback(closeButtonPressed);
     set_display_switch_mode(SWITCH_BACKGROUND);

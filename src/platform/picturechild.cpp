@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +20,9 @@ namespace {
 // Room for the loader's own buffers besides the decoded picture, over what the
 // process had mapped when it forked.
 constexpr rlim_t kChildExtraBytes = 256u << 20;
-// A backstop should the game die and leave the child alone with a loader that runs on.
-constexpr rlim_t kChildCpuSeconds = 3;
+// Past the soft limit the child gets SIGXCPU; the hard one, a second on, kills it should
+// the loader have caught that.
+constexpr rlim_t kChildCpuSeconds = static_cast<rlim_t>(kPictureCpuTime.count());
 constexpr int kChildFailed = 1;
 
 struct PictureHeader {
@@ -77,8 +79,11 @@ void plainSignals() {
         const rlimit space{mapped + kChildExtraBytes, mapped + kChildExtraBytes};
         setrlimit(RLIMIT_AS, &space);
     }
-    const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds};
+    const rlimit cpu{kChildCpuSeconds, kChildCpuSeconds + 1};
     setrlimit(RLIMIT_CPU, &cpu);
+    // A loader's fault leaves no core file in the player's folder.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     BITMAP* bmp = load_bitmap(path, nullptr);
     if (!bmp) _exit(kChildFailed);
     const PictureHeader header{bmp->w, bmp->h, bitmap_color_depth(bmp)};
@@ -156,13 +161,9 @@ BITMAP* receive(int in, std::chrono::steady_clock::time_point deadline,
 
 }  // namespace
 
-BITMAP* loadPictureApart(const char* path, std::string* why) {
-    return loadPictureApartWithin(path, why, kPictureLoadTime);
-}
-
-BITMAP* loadPictureApartWithin(const char* path, std::string* why,
-                               std::chrono::milliseconds bound) {
+BITMAP* loadPictureApart(const char* path, std::string* why, std::chrono::milliseconds within) {
     why->clear();
+    const std::chrono::milliseconds bound = std::min(within, kPictureWallTime);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         *why = std::string("no pipe to load it through: ") + std::strerror(errno);
@@ -196,11 +197,15 @@ BITMAP* loadPictureApartWithin(const char* path, std::string* why,
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    const bool crashed = WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL;
+    const bool tooMuchWork = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
+    const bool crashed = WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL && !tooMuchWork;
     if (bmp && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         destroy_bitmap(bmp);
         bmp = nullptr;
     }
+    if (tooMuchWork)
+        *why = "took more than " + std::to_string(kPictureCpuTime.count()) +
+               " s of processor time to load";
     if (crashed)
         *why = std::string("the library's loader crashed on it (") + strsignal(WTERMSIG(status)) +
                ")";

@@ -64,15 +64,15 @@ const PACKFILE_VTABLE kMemoryVtable = {memClose,  memGetc,  memUngetc, memFread,
 
 }  // namespace
 
-SAMPLE* loadSoundFile(const char* path) {
+SAMPLE* loadSoundFile(const char* path, std::string* why) {
     std::vector<unsigned char> bytes;
-    std::string why;
-    if (!readPlainFile(path, kMaxSoundFileBytes, &bytes, &why)) return nullptr;
-    if (!wavFault(bytes.data(), bytes.size()).empty()) return nullptr;
+    if (!readPlainFile(path, kMaxSoundFileBytes, &bytes, why)) return nullptr;
+    *why = wavFault(bytes.data(), bytes.size());
+    if (!why->empty()) return nullptr;
     MemoryFile file{&bytes, 0};
     PACKFILE* packed = pack_fopen_vtable(&kMemoryVtable, &file);
-    if (!packed) return nullptr;
-    SAMPLE* sample = load_wav_pf(packed);
-    pack_fclose(packed);
+    SAMPLE* sample = packed ? load_wav_pf(packed) : nullptr;
+    if (packed) pack_fclose(packed);
+    if (!sample) *why = "the library could not read it";
     return sample;
 }

@@ -5,6 +5,7 @@
 #include <loadpng.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "draw/bitmap.h"
 #include "draw/layout.h"
@@ -15,9 +16,33 @@
 #include "platform/picturechild.h"
 #include "platform/signals.h"
 #include "platform/window.h"
+#include "report/report.h"
+
+// Last: Xlib defines None, a name of the key tables above.
+#include <X11/Xlib.h>
 
 namespace {
 int opened_scale = 1;
+
+// Why the window cannot open when the library gives no reason of its own: most often
+// there is no X display to open it on. Empty when one answers.
+std::string displayTrouble() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !display[0])
+        return "DISPLAY is not set, so there is no X display to open it on";
+    Display* reached = XOpenDisplay(display);
+    if (reached) {
+        XCloseDisplay(reached);
+        return "";
+    }
+    return "no X display answers at DISPLAY=\"" + shortPath(display) + "\"";
+}
+
+std::string noWindowWhy(const char* fallback) {
+    if (allegro_error[0]) return allegro_error;
+    const std::string trouble = displayTrouble();
+    return trouble.empty() ? fallback : trouble;
+}
 
 int desktopFit() {
     int desktopW = 0;
@@ -30,7 +55,7 @@ int desktopFit() {
 bool startSystem(const WindowChoice& choice, std::string* why) {
     nameWindow();
     if (allegro_init() != 0) {
-        *why = allegro_error[0] ? allegro_error : "the library did not start";
+        *why = noWindowWhy("the library did not start");
         return false;
     }
     titleWindow();
@@ -49,8 +74,7 @@ bool startSystem(const WindowChoice& choice, std::string* why) {
         scale = 1;
     if (scale == 1 &&
         set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenWidthPx, kScreenHeightPx, 0, 0) != 0) {
-        // With no display at all the library gives no reason of its own.
-        *why = allegro_error[0] ? allegro_error : "no display could be reached";
+        *why = noWindowWhy("no display could be reached");
         return false;
     }
     opened_scale = scale;

@@ -318,6 +318,7 @@ bool playLevel(GameRun& run, Sounds& sounds) {
     PointerRestore pointerBack(pointer);
     Mouse mouse(gamePaths().dataFile("mice"), &pointer);
     if (!run.startLevel(choice, mouse)) return false;
+    choice.keepAsShown(run.level().getPicture());
     PlayerDriver driver(pointer);
     const bool ended = runLevel(run, driver, sounds);
     pointerBack.restore();

@@ -1,27 +1,47 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "rules/gamerun.h"
 
+// The wall-clock time one level start may spend loading pictures, however many fail:
+// with the last try stopped and the level built, a start stays within 2 s on a busy
+// machine.
+constexpr std::chrono::milliseconds kLevelStartPictureTime{1200};
+
 // The pictures one level start may choose from: every candidate of the folders
-// (listPictures), listed once, less those refused earlier in this run.
+// (listPictures), listed once, less those refused earlier in this run. Loading them
+// shares kLevelStartPictureTime from the choice's making (or budget); once it is spent,
+// every load gives the picture the last level of the run was built on or, before any
+// was, a plain one in the background colour, saying so once in the run.
 class PictureChoice : public PictureSource {
 public:
-    explicit PictureChoice(const std::vector<std::string>& folders);
+    explicit PictureChoice(const std::vector<std::string>& folders,
+                           std::chrono::milliseconds budget = kLevelStartPictureTime);
 
     int count() const override { return static_cast<int>(paths.size()); }
-    // The picture file of candidate index, loaded.
+    // The picture file of candidate index, loaded in the time left; a stand-in (above)
+    // when none is.
     Bitmap load(int index, int level) override;
-    // A picture that could not be used: never offered again in this run.
+    // A picture that could not be used: never offered again in this run. One whose try
+    // the spent budget cut short only leaves this choice.
     void refuse(int index) override;
     int another() const override;
+
+    // A level was built on picture (as it fitted it): the stand-in of later level starts.
+    void keepAsShown(const Bitmap& picture);
 
     const std::string& path(int index) const { return paths[index]; }
 
 private:
+    bool spent() const { return std::chrono::steady_clock::now() >= deadline; }
+    Bitmap standIn(int level) const;
+
     std::vector<std::string> paths;
+    std::chrono::milliseconds budget;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 // The pictures of a record being watched: chosen as the game chose them, each shown at

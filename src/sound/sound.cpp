@@ -52,8 +52,10 @@ void Sounds::open() {
     std::string missing;
     for (size_t i = 0; i < samples.size(); ++i) {
         const std::string file = gamePaths().dataFile(sfxPath(static_cast<Sfx>(i)));
-        samples[i] = loadSoundFile(file.c_str());
-        if (!samples[i]) missing += (missing.empty() ? "" : ", ") + shortPath(file);
+        std::string refusal;
+        samples[i] = loadSoundFile(file.c_str(), &refusal);
+        if (!samples[i])
+            missing += (missing.empty() ? "" : ", ") + shortPath(file) + " (" + refusal + ")";
     }
     if (!missing.empty()) tell("cannot load " + missing + ", those effects stay silent");
 }

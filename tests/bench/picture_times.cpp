@@ -26,7 +26,9 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kMostPerPicture{1000};
+// A busy loader runs to its processor time; starting, stopping and reaping its child
+// come on top.
+constexpr std::chrono::milliseconds kMostPerPicture = kPictureCpuTime + std::chrono::milliseconds(250);
 
 // Loads path once, what the game prints about it going to the file said.
 std::chrono::microseconds loadOnce(const std::string& path, const std::string& said,

@@ -60,23 +60,25 @@ std::string lbmWithLongChunk() {
     return "FORM" + be32(unsigned(body.size() + 4)) + "ILBM" + body;
 }
 
-std::string slowPng() {
+namespace {
+// A side by side PNG whose image data, rawBytes of zeros with the filter bytes, is packed
+// a slice at a time at the given zlib level; ihdrTail is the header after the size: bit
+// depth, colour type, compression, filter and interlacing.
+std::string pngOfZeros(unsigned side, const std::string& ihdrTail, std::size_t rawBytes,
+                       int level) {
     const auto chunk = [](const std::string& type, const std::string& data) {
         const std::string typed = type + data;
         return be32(unsigned(data.size())) + typed +
                be32(unsigned(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
                                    unsigned(typed.size()))));
     };
-    constexpr unsigned kSide = 4096;
-    // Zero bytes enough for every pass of the interlacing, filter bytes included,
-    // packed a slice at a time.
     const std::string zeros(1 << 16, '\0');
     std::string packed;
     z_stream zs{};
-    deflateInit(&zs, Z_BEST_SPEED);
+    deflateInit(&zs, level);
     char out[1 << 16];
     int state = Z_OK;
-    for (std::size_t left = 2ull * kSide * (kSide * 8 + 1); state != Z_STREAM_END;) {
+    for (std::size_t left = rawBytes; state != Z_STREAM_END;) {
         if (zs.avail_in == 0 && left > 0) {
             const std::size_t n = std::min(left, zeros.size());
             zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
@@ -89,7 +91,20 @@ std::string slowPng() {
         packed.append(out, sizeof out - zs.avail_out);
     }
     deflateEnd(&zs);
-    return std::string("\x89PNG\r\n\x1A\n", 8) +
-           chunk("IHDR", be32(kSide) + be32(kSide) + std::string("\x10\x06\0\0\x01", 5)) +
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", be32(side) + be32(side) + ihdrTail) +
            chunk("IDAT", packed) + chunk("IEND", "");
+}
+constexpr unsigned kLargestSidePx = 4096;
+}  // namespace
+
+std::string slowPng() {
+    // Zero bytes enough for every pass of the interlacing, filter bytes included.
+    return pngOfZeros(kLargestSidePx, std::string("\x10\x06\0\0\x01", 5),
+                      2ull * kLargestSidePx * (kLargestSidePx * 8 + 1), Z_BEST_SPEED);
+}
+
+std::string largePng() {
+    return pngOfZeros(kLargestSidePx, std::string("\x08\x06\0\0\0", 5),
+                      std::size_t{kLargestSidePx} * (kLargestSidePx * 4 + 1),
+                      Z_BEST_COMPRESSION);
 }

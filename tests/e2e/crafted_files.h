@@ -32,3 +32,6 @@ std::string bmpPixelsFarOn();
 std::string lbmWithLongChunk();
 // A 4096 by 4096 interlaced 16-bit RGBA PNG of zeros: seconds of decoding from 1.1 MB.
 std::string slowPng();
+// A valid 4096 by 4096 8-bit RGBA PNG of zeros in about 60 KB: the largest picture the
+// game takes, a side and 64 MB decoded.
+std::string largePng();

@@ -93,6 +93,25 @@ TEST_F(GameOverTest, EscapeThenTheNameGoesIntoTheTable) {
     EXPECT_EQ(entries[1].name, "Yo mama");
 }
 
+// A character above U+FFFF, which the game's font has no glyph for, is not typed: the
+// name keeps what was typed around it, with no "^" in its place. A real "^" still is.
+TEST_F(GameOverTest, ACharacterAboveU0xFFFFIsNotTyped) {
+    constexpr unsigned long kUnicodeKeysym = 0x1000000;
+    ASSERT_TRUE(reachNameEntryTypingB(game(), font()));
+    ASSERT_TRUE(game().pressSpareKey(kUnicodeKeysym + 0x1F600));
+    ASSERT_TRUE(game().pressKey(XK_C));
+    EXPECT_TRUE(nameEntryShows("BC")) << "the character above U+FFFF left a trace";
+    ASSERT_TRUE(game().pressKey(XK_asciicircum));
+    EXPECT_TRUE(nameEntryShows("BC^")) << "a real ^ is not typed";
+    ASSERT_TRUE(game().pressKey(XK_Return));
+    ASSERT_TRUE(waitForMenu(game(), font()));
+    ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::Quit));
+    EXPECT_EQ(game().waitForExit().describe(), "exit code 0");
+    const auto entries = readScoreFile(fileText(game().workDir() + "/score.kvd"));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].name, "BC^");
+}
+
 TEST_F(GameOverTest, WithoutPicturesNewGameGoesStraightToTheHighScores) {
     removePictures();
     ASSERT_TRUE(clickMenuButton(game(), font(), MenuButton::NewGame));

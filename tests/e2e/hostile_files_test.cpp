@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -48,8 +49,9 @@ struct Kind {
     bool installed = false;
     // The game draws with the library's own font instead.
     bool builtInFont = false;
-    // The whole of stderr, when it is known; else each line merely has the game's name.
-    const char* stderrText = nullptr;
+    // The whole of stderr for a hostility, by its name, when it is known; else each line
+    // merely has the game's name.
+    std::function<std::string(const std::string& hostility)> stderrText = nullptr;
 };
 
 using Make = std::function<bool(const std::string& path)>;
@@ -111,8 +113,13 @@ const Kind kPointers{"Pointers", [](const Place& p) {
                      }};
 const Kind kSound{"Sound",
                   [](const Place& p) { return std::vector<std::string>{p.work + "/sounds/grow.wav"}; },
-                  false, false, false,
-                  "enclose: cannot load ./sounds/grow.wav, those effects stay silent\n"};
+                  false, false, false, [](const std::string& hostility) {
+                      const std::string why = hostility == "Huge"         ? "larger than 1048576 bytes"
+                                              : hostility == "Unreadable" ? "Permission denied"
+                                                                          : "not a plain file";
+                      return "enclose: cannot load ./sounds/grow.wav (" + why +
+                             "), those effects stay silent\n";
+                  }};
 const Kind kSettings{"Settings", [](const Place& p) {
                          return std::vector<std::string>{p.home + "/.config/enclose/settings"};
                      }};
@@ -187,17 +194,28 @@ bool onlyOneGoodPicture(const std::string& pics) {
     return kept;
 }
 
+// A folder in base whose path has at least bytes bytes, made of nested folders of
+// long names.
+std::string longFolderIn(const std::string& base, std::size_t bytes) {
+    std::string path = base;
+    for (int i = 0; path.size() < bytes; ++i) path += "/" + std::to_string(i) + std::string(200, 'd');
+    fs::create_directories(path);
+    return path;
+}
+
 // A copy of the game laid out as installed, its data beside it: only such a game reads
 // the player's own pictures.
 class InstalledGame {
 public:
-    InstalledGame() {
-        fs::permissions(prefix.path(), fs::perms::owner_all | fs::perms::group_read |
-                                           fs::perms::group_exec | fs::perms::others_read |
-                                           fs::perms::others_exec);
+    // Installed under a prefix of at least prefixBytes bytes, folders in folders.
+    explicit InstalledGame(std::size_t prefixBytes = 0) : root(longFolderIn(top.path(), prefixBytes)) {
+        for (fs::path at = root; at.string().size() >= top.path().size(); at = at.parent_path())
+            fs::permissions(at, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
     }
-    std::string binary() const { return prefix / ENCLOSE_INSTALL_BINDIR "/enclose"; }
-    std::string data() const { return prefix / ENCLOSE_INSTALL_DATADIR; }
+    std::string binary() const { return root + "/" ENCLOSE_INSTALL_BINDIR "/enclose"; }
+    std::string data() const { return root + "/" ENCLOSE_INSTALL_DATADIR; }
 
     // The game's binary and the staged data of workDir copied into place.
     bool lay(const std::string& workDir) const {
@@ -211,7 +229,8 @@ public:
     }
 
 private:
-    TempFolder prefix;
+    TempFolder top;
+    std::string root;
 };
 
 // Each line on stderr starts with the game's name, and none says the same twice.
@@ -289,7 +308,7 @@ TEST_P(HostileFileTest, MenuLevelMemoryAndSigtermAsEver) {
         << out;
     EXPECT_EQ(stderrFault(game().stderrText()), "") << game().stderrText();
     if (c.kind.stderrText) {
-        EXPECT_EQ(game().stderrText(), c.kind.stderrText);
+        EXPECT_EQ(game().stderrText(), c.kind.stderrText(c.hostility.name));
     }
 }
 
@@ -297,5 +316,87 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(allCases())
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                              return info.param.name;
                          });
+
+}  // namespace
+
+namespace {
+
+constexpr int kCrashingPictures = 1000;
+// Every level waits this long before its first frame, however it found its picture.
+constexpr std::chrono::milliseconds kLevelStartDelayMs{600};
+constexpr std::chrono::milliseconds kLevelStartWithinMs{2000};
+
+class ManyBrokenPicturesTest : public GameTest {};
+
+// However many pictures crash the loader, a level starts within 2 s: on the plain
+// background when none loaded, with one line that says so.
+TEST_F(ManyBrokenPicturesTest, AThousandCrashingPicturesStartALevelWithinTwoSeconds) {
+    GameOptions options;
+    options.prepare = [](const std::string& workDir) {
+        for (const auto& entry : fs::directory_iterator(workDir + "/pics"))
+            if (entry.path().extension() != ".dat") fs::remove(entry.path());
+        const std::string crashing = bmpRunsPastItsRows();
+        for (int i = 0; i < kCrashingPictures; ++i)
+            if (!writeFile(workDir + "/pics/" + std::to_string(i) + ".bmp", crashing)) return false;
+        return true;
+    };
+    ASSERT_TRUE(launch(options));
+    ASSERT_TRUE(game().waitForWindow());
+    const GameFont font(game().workDir() + "/pics/fonts.dat");
+    ASSERT_TRUE(clickMenuButton(game(), font, MenuButton::NewGame));
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        return showsStatus(image, font, {3, 0, 0, 1, -1});
+    })) << "no level";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - clicked);
+    EXPECT_LE(took, kLevelStartDelayMs + kLevelStartWithinMs);
+
+    EXPECT_EQ(game().stderrText(),
+              "enclose: no picture loaded within 1.2 s: level 1 is played on a plain background\n");
+    const std::string out = game().stdoutText();
+    const long refusals = std::count(out.begin(), out.end(), '\n') - 1;
+    EXPECT_LT(refusals, kCrashingPictures) << "each picture tried gives its line, and not all are";
+}
+
+}  // namespace
+
+namespace {
+
+// Far past the 512 bytes the game's own path buffers once held.
+constexpr std::size_t kLongPathBytes = 1500;
+
+class LongDataPathTest : public GameTest {
+protected:
+    InstalledGame installed{kLongPathBytes};
+    TempFolder dataBase;
+};
+
+// A game installed under a long path, with the player's data under another: its font
+// draws the menu, and the player's own picture, the only one there is, makes the level.
+// Every folder name is within the system's bounds; only the paths are long.
+TEST_F(LongDataPathTest, OwnPicturesUnderALongDataPathMakeTheLevel) {
+    const std::string dataHome = longFolderIn(dataBase.path(), kLongPathBytes);
+    GameOptions options;
+    options.binary = installed.binary();
+    options.dataHome = dataHome;
+    options.prepare = [&](const std::string& workDir) {
+        if (!installed.lay(workDir)) return false;
+        for (const auto& entry : fs::directory_iterator(installed.data() + "/pics"))
+            if (entry.path().extension() != ".dat") fs::remove(entry.path());
+        std::error_code ec;
+        fs::create_directories(dataHome + "/enclose/pics", ec);
+        fs::copy_file(ENCLOSE_DATA_DIR "/pics/aurora.png", dataHome + "/enclose/pics/mine.png", ec);
+        return !ec;
+    };
+    ASSERT_TRUE(launch(options));
+    ASSERT_TRUE(game().waitForWindow());
+    const GameFont font(installed.data() + "/pics/fonts.dat");
+    ASSERT_TRUE(clickMenuButton(game(), font, MenuButton::NewGame)) << "no menu in the game's font";
+    ASSERT_TRUE(waitForScreen(game(), [&](const Image& image) {
+        return showsStatus(image, font, {3, 0, 0, 1, -1});
+    })) << "no level";
+    EXPECT_EQ(game().stderrText(), "");
+}
 
 }  // namespace

@@ -101,11 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "cut short"}),
     [](const ::testing::TestParamInfo<FontFileCase>& info) { return info.param.name; });
 
-class NoDisplayTest : public GameTest {};
+struct NoDisplayCase {
+    const char* name;
+    std::string display;  // "" for none
+    const char* why;      // after "enclose: cannot open the 640x480 16-bit window: "
+};
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_F(NoDisplayTest, FailsWithOneClearLine) {
+class NoDisplayTest : public GameTest, public ::testing::WithParamInterface<NoDisplayCase> {};
+
+// Without a display the game says which one it tried, in its one line.
+TEST_P(NoDisplayTest, FailsWithOneClearLine) {
     GameOptions options;
     options.display = false;
+    options.displayWithoutServer = GetParam().display;
     ASSERT_TRUE(launch(options));
     const ExitStatus status = game().waitForExit();
     ASSERT_EQ(status.kind, ExitStatus::Kind::Exited) << status.describe();
@@ -114,4 +123,15 @@ TEST_F(NoDisplayTest, FailsWithOneClearLine) {
     const std::string message = game().stderrText();
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     EXPECT_NE(message.find("window"), std::string::npos) << message;
+    EXPECT_EQ(message, std::string("enclose: cannot open the 640x480 16-bit window: ") +
+                           GetParam().why + "\n");
 }
+
+// A display number far above any server the tests start, and a name that is no display.
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoDisplayTest,
+    ::testing::Values(
+        NoDisplayCase{"Unset", "", "DISPLAY is not set, so there is no X display to open it on"},
+        NoDisplayCase{"Unreachable", ":59999", "no X display answers at DISPLAY=\":59999\""},
+        NoDisplayCase{"Wrong", "no display here", "no X display answers at DISPLAY=\"no display here\""}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string why;
     const auto start = std::chrono::steady_clock::now();
     BITMAP* bmp = inProcess ? load_bitmap(file.c_str(), nullptr)
-                            : loadPictureApartWithin(file.c_str(), &why, kBound);
+                            : loadPictureApart(file.c_str(), &why, kBound);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     if (took.count() > tally.slowestMs) tally.slowestMs = took.count();

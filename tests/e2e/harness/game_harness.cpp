@@ -39,7 +39,8 @@ constexpr int kDefaultIdleSeconds = 3600;
 
 std::vector<std::string> gameEnvironment(const std::string& display, const std::string& home,
                                          const std::optional<std::vector<std::string>>& given,
-                                         const std::string& configHome, int idleSeconds) {
+                                         const std::string& configHome, int idleSeconds,
+                                         const std::string& dataHome = "") {
     std::vector<std::string> env;
     if (given) {
         for (const std::string& e : *given)
@@ -55,6 +56,7 @@ std::vector<std::string> gameEnvironment(const std::string& display, const std::
         }
         env.push_back("HOME=" + home);
         if (!configHome.empty()) env.push_back("XDG_CONFIG_HOME=" + configHome);
+        if (!dataHome.empty()) env.push_back("XDG_DATA_HOME=" + dataHome);
         env.push_back("ENCLOSE_IDLE_SECONDS=" +
                       std::to_string(idleSeconds > 0 ? idleSeconds : kDefaultIdleSeconds));
     }
@@ -138,7 +140,7 @@ bool GameHarness::start(std::string* error) {
         }
     }
 
-    std::string display;
+    std::string display = options_.display ? "" : options_.displayWithoutServer;
     if (options_.display) {
         xvfb_ = std::make_unique<Xvfb>(options_.screenWidthPx, options_.screenHeightPx);
         if (!xvfb_->start(root_ + "/xvfb.log", error)) return false;
@@ -168,7 +170,7 @@ bool GameHarness::startGame(const std::string& display, std::string* error) {
     spawn.argv.insert(spawn.argv.end(), options_.args.begin(), options_.args.end());
     spawn.workDir = workDir_;
     spawn.env = gameEnvironment(display, homeDir(), options_.environment, options_.configHome,
-                                options_.idleSeconds);
+                                options_.idleSeconds, options_.dataHome);
     // The faked clock is preloaded into the game itself rather than through the faketime
     // program: that one names a semaphore after its own process number and leaves it
     // behind when stopped, so a later one given the same number failed to start. "@"
@@ -322,6 +324,10 @@ bool GameHarness::clickAt(int x, int y, int button) {
 
 bool GameHarness::pressKey(unsigned long keysym, std::chrono::milliseconds hold) {
     return windowOpen() && x_->pressKey(keysym, hold);
+}
+
+bool GameHarness::pressSpareKey(unsigned long keysym) {
+    return windowOpen() && x_->pressSpareKey(keysym);
 }
 
 bool GameHarness::pressButton(int button, std::chrono::milliseconds hold) {

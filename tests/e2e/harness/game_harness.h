@@ -23,6 +23,9 @@ struct GameOptions {
     std::string customFontBytes;
     // false: the game starts with DISPLAY unset and no X server is started.
     bool display = true;
+    // With display false, the DISPLAY the game gets instead of none: a name that no
+    // server answers to.
+    std::string displayWithoutServer;
     // Written into the working folder before the game starts: a path relative to it
     // and the file's bytes.
     std::vector<std::pair<std::string, std::string>> extraFiles;
@@ -62,6 +65,9 @@ struct GameOptions {
     // When set, the game's XDG_CONFIG_HOME: a folder the test keeps across runs, so that
     // a run finds what the one before remembered.
     std::string configHome;
+    // When set, the game's XDG_DATA_HOME, where an installed game keeps the player's
+    // scores and finds the player's own pictures.
+    std::string dataHome;
     // Seconds the menu waits before it plays by itself (ENCLOSE_IDLE_SECONDS); 0: an
     // hour, longer than any test sits in the menu.
     int idleSeconds = 0;
@@ -124,6 +130,8 @@ public:
     // keysym: an XK_ value from <X11/keysym.h>; hold as XClient::pressKey takes it.
     bool pressKey(unsigned long keysym,
                   std::chrono::milliseconds hold = XClient::kHoldMs);
+    // A key that makes keysym, bound to a spare key code (see XClient::pressSpareKey).
+    bool pressSpareKey(unsigned long keysym);
     // The window's close button, as a window manager passes it on.
     bool closeWindow();
     // Sends sig to the game's process alone.

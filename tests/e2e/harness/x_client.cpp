@@ -313,6 +313,29 @@ bool XClient::pressKey(unsigned long keysym, std::chrono::milliseconds hold) {
     return true;
 }
 
+bool XClient::pressSpareKey(unsigned long keysym, std::chrono::milliseconds hold) {
+    Display* d = impl_->display;
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(d, &first, &last);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (!map) return false;
+    int spare = 0;
+    for (int code = last; code >= first && spare == 0; --code) {
+        const KeySym* syms = map + (code - first) * perCode;
+        if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; })) spare = code;
+    }
+    XFree(map);
+    if (spare == 0) return false;
+    KeySym bound = keysym;
+    XChangeKeyboardMapping(d, spare, 1, &bound, 1);
+    XSync(d, False);
+    XTestFakeKeyEvent(d, static_cast<KeyCode>(spare), True, CurrentTime);
+    impl_->syncAndHold(hold);
+    XTestFakeKeyEvent(d, static_cast<KeyCode>(spare), False, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
 Image XClient::capture(WindowId window, int step) {
     return capture(window, step, 0, 0, 0, 0);
 }

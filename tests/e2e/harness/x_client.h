@@ -79,6 +79,10 @@ public:
     // reads typed keys from a buffer needs no more than a tap (kTapMs).
     // keysym: an XK_ value from <X11/keysym.h>. False when no key makes it.
     bool pressKey(unsigned long keysym, std::chrono::milliseconds hold = kHoldMs);
+    // Binds keysym (any, e.g. 0x1000000 plus a Unicode character) to a key code that made
+    // nothing, as tools that type any character do, and presses that key. The binding
+    // stays. False when every key code makes something.
+    bool pressSpareKey(unsigned long keysym, std::chrono::milliseconds hold = kHoldMs);
 
     // The window's pixels; empty when the window is gone or not viewable.
     // Every step-th pixel of every step-th row, from the top-left one.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -235,8 +237,8 @@ TEST(BitmapLoad, HostileFilesAreRefusedWithOneLine) {
             // The others get the game's own bound, so that a loaded machine cannot make
             // them late.
             if (c.slow)
-                setPictureLoader([](const char* file, std::string* why) {
-                    return loadPictureApartWithin(file, why, std::chrono::milliseconds(50));
+                setPictureLoader([](const char* file, std::string* why, std::chrono::milliseconds) {
+                    return loadPictureApart(file, why, std::chrono::milliseconds(50));
                 });
             else
                 setPictureLoader(loadPictureApart);
@@ -286,4 +288,67 @@ TEST(BitmapLoad, ALoaderCrashingEndsOnlyItsChild) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(fileText(out), "the library's loader crashed on it (Aborted)");
     EXPECT_EQ(fileText(dir / "err.txt"), "");
+}
+
+namespace {
+
+// A process spinning on every core of the machine while this lives (each ends by
+// itself after a minute, should the test die first).
+class BusyCores {
+public:
+    BusyCores() {
+        const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+        for (long i = 0; i < cores; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                alarm(60);
+                for (volatile unsigned long turns = 0;; turns = turns + 1) {
+                }
+            }
+            if (pid > 0) spinners.push_back(pid);
+        }
+    }
+    ~BusyCores() {
+        for (const pid_t pid : spinners) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    std::vector<pid_t> spinners;
+};
+
+}  // namespace
+
+// What bounds a load is the picture's own work, not how busy the machine is: the
+// largest picture the checks let through still loads with every core taken.
+TEST(BitmapLoad, TheLargestValidPictureLoadsWithEveryCoreBusy) {
+    TempFolder dir;
+    const std::string path = dir / "large.png";
+    const std::string bytes = largePng();
+    ASSERT_TRUE(writeFile(path, bytes));
+    ASSERT_EQ(faultOf("large.png", bytes, bytes.size()), "");
+    const BusyCores busy;
+    std::string why;
+    BITMAP* bmp = loadPictureApart(path.c_str(), &why);
+    ASSERT_NE(bmp, nullptr) << why;
+    EXPECT_EQ(bmp->w, 4096);
+    EXPECT_EQ(bmp->h, 4096);
+    destroy_bitmap(bmp);
+}
+
+// A loader busy for seconds on a picture's own work is stopped by its processor time,
+// long before the wall-clock bound that only a stopped child meets.
+TEST(BitmapLoad, ALoaderBusyForSecondsIsStoppedByItsProcessorTime) {
+    TempFolder dir;
+    const std::string path = dir / "noplanes.lbm";
+    ASSERT_TRUE(writeFile(path, lbmWithNoPlanes()));
+    std::string why;
+    BITMAP* bmp = loadPictureApart(path.c_str(), &why);
+    EXPECT_EQ(bmp, nullptr);
+    if (bmp) destroy_bitmap(bmp);
+    EXPECT_EQ(why, "took more than 1 s of processor time to load");
 }

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,3 +115,47 @@ TEST(ListPictures, ReadOnlyFilesAreFoundByAnUnprivilegedUser) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder in base whose path has at least bytes bytes, made of nested folders.
+std::string nestedFolder(const std::string& base, std::size_t bytes) {
+    std::string path = base;
+    for (int i = 0; path.size() < bytes; ++i) path += "/" + std::to_string(i) + std::string(200, 'n');
+    fs::create_directories(path);
+    return path;
+}
+
+}  // namespace
+
+// Folders of any length the system takes are listed whole; one it cannot take at all
+// says so once, in one line, and holds no picture.
+TEST(ListPictures, FoldersOfAnyLengthTheSystemTakes) {
+    TempFolder dir;
+    for (const std::size_t bytes : {600, 1100, 4000}) {
+        SCOPED_TRACE(bytes);
+        const std::string folder = nestedFolder(dir.path, bytes);
+        std::ofstream(folder + "/sky.png") << "not really a picture";
+        std::ofstream(folder + "/sea.bmp") << "not really a picture";
+        EXPECT_EQ(sorted(listPictures(folder)), (std::vector<std::string>{"sea.bmp", "sky.png"}));
+    }
+
+    const std::string tooLong = nestedFolder(dir.path, 4000) + "/" + std::string(200, 'x');
+    const std::string said = dir.path + "/said.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!std::freopen(said.c_str(), "w", stderr)) _exit(2);
+        const bool none = listPictures(tooLong).empty() && listPictures(tooLong).empty();
+        _exit(none ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(said);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("enclose: cannot list /tmp/enclose-pics-"), std::string::npos) << text;
+    EXPECT_NE(text.find(": File name too long\n"), std::string::npos) << text;
+}

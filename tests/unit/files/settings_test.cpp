@@ -88,6 +88,29 @@ TEST(Settings, LinesThatSayNothingKnownAreLeftAside) {
     }
 }
 
+// Editors that save UTF-8 may put a byte order mark first: it is no part of the first
+// line. Only the file's start is read so; anywhere else those bytes stay a fault.
+TEST(Settings, AByteOrderMarkAtTheStartIsIgnored) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string text;
+        Settings settings;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {bom + "sound = off\nscale = 3\n", {true, 3, false}, {}},
+        {bom + "fullscreen = yes", {false, 0, true}, {}},
+        {bom + "# kept by hand\nsound = off\n", {true, 0, false}, {}},
+        {bom, {}, {}},
+        {"sound = off\n" + bom + "scale = 2\n", {true, 0, false}, {"line 2: ???scale = 2"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> faults;
+        EXPECT_EQ(parseSettings(c.text, &faults), c.settings) << c.text;
+        EXPECT_EQ(faults, c.faults) << c.text;
+    }
+}
+
 // Whatever lies where the file should be, the game starts with the defaults after at
 // most one line, and never waits on it.
 TEST(Settings, DamagedOrStrangeFilesGiveTheDefaultsAndOneLine) {

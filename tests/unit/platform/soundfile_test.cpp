@@ -83,7 +83,8 @@ TEST(SoundFile, LoadsWhatTheLibraryLoadsFromTheFile) {
     for (int i = 0; i < static_cast<int>(Sfx::Count); ++i) {
         const std::string path = std::string(GAME_DATA_ROOT) + "/" + sfxPath(static_cast<Sfx>(i));
         SAMPLE* direct = load_sample(path.c_str());
-        SAMPLE* checked = loadSoundFile(path.c_str());
+        std::string why;
+        SAMPLE* checked = loadSoundFile(path.c_str(), &why);
         ASSERT_NE(direct, nullptr) << path;
         ASSERT_NE(checked, nullptr) << path;
         EXPECT_EQ(checked->bits, direct->bits) << path;
@@ -98,27 +99,32 @@ TEST(SoundFile, LoadsWhatTheLibraryLoadsFromTheFile) {
 }
 
 // Each in a child under an alarm: a read that blocks fails the test instead of stalling it.
+// A refusal says why, for the player's one line.
 TEST(SoundFile, AnythingButASmallWavIsRefusedAtOnce) {
     const std::string good = riff(fmt() + samples(100));
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
         bool loads;
+        const char* why;
     };
     const Case cases[] = {
-        {"small wav", [&](const std::string& p) { writeFile(p, good); }, true},
-        {"named pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, false},
-        {"folder", [](const std::string& p) { mkdir(p.c_str(), 0755); }, false},
-        {"link to /dev/zero", [](const std::string& p) { symlink("/dev/zero", p.c_str()); }, false},
-        {"missing", [](const std::string&) {}, false},
+        {"small wav", [&](const std::string& p) { writeFile(p, good); }, true, ""},
+        {"named pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, false,
+         "not a plain file"},
+        {"folder", [](const std::string& p) { mkdir(p.c_str(), 0755); }, false, "not a plain file"},
+        {"link to /dev/zero", [](const std::string& p) { symlink("/dev/zero", p.c_str()); }, false,
+         "not a plain file"},
+        {"missing", [](const std::string&) {}, false, "No such file or directory"},
         {"huge valid wav",
          [](const std::string& p) {
              // 200 MB of samples, most of them a hole: only the size counts.
              writeFile(p, riff(fmt() + "data" + le32(200u << 20)));
              truncate(p.c_str(), (200 << 20) + 44);
          },
-         false},
-        {"damaged wav", [&](const std::string& p) { writeFile(p, good.substr(0, 60)); }, false},
+         false, "larger than 1048576 bytes"},
+        {"damaged wav", [&](const std::string& p) { writeFile(p, good.substr(0, 60)); }, false,
+         "has a chunk longer than the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,13 +133,16 @@ TEST(SoundFile, AnythingButASmallWavIsRefusedAtOnce) {
         c.make(path);
         const int status = runChild(dir / "err.txt", [&] {
             alarm(10);
-            SAMPLE* s = loadSoundFile(path.c_str());
+            std::string why;
+            SAMPLE* s = loadSoundFile(path.c_str(), &why);
             const bool loaded = s != nullptr;
             if (s) destroy_sample(s);
+            if (!writeFile(dir / "why.txt", why)) return 2;
             return loaded ? 0 : 1;
         });
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), c.loads ? 0 : 1);
+        EXPECT_EQ(fileText(dir / "why.txt"), c.why);
         EXPECT_EQ(fileText(dir / "err.txt"), "");
     }
 }

@@ -1,7 +1,9 @@
 #include "shell/picturechoice.h"
 
+#include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -77,6 +79,30 @@ TEST(PictureChoice, ARefusedPictureIsNeverOfferedAgainInTheRun) {
     EXPECT_EQ(later.count(), 3);
     EXPECT_EQ(indexOf(later, pics.path("broken.tga")), -1);
     EXPECT_NE(indexOf(later, pics.path("new.bmp")), -1);
+}
+
+// Once a level start's time is spent, no file is tried any more: the picture the last
+// level was built on stands in, and a picture whose try was cut short is not held
+// against it in later level starts.
+TEST(PictureChoice, ASpentBudgetGivesThePictureShownBefore) {
+    ChoiceFolder pics({"slow.png", "other.bmp"});
+    Bitmap shown(123, 77);
+    shown.fill(Bitmap::makeColor(10, 200, 30));
+    PictureChoice earlier(pics.folders());
+    earlier.keepAsShown(shown);
+
+    PictureChoice late(pics.folders(), std::chrono::milliseconds(0));
+    ASSERT_EQ(late.count(), 2);
+    for (int index = 0; index < late.count(); ++index) {
+        const Bitmap standIn = late.load(index, 2);
+        ASSERT_FALSE(standIn.getError());
+        EXPECT_EQ(standIn.getWidth(), 123);
+        EXPECT_EQ(standIn.getHeight(), 77);
+        EXPECT_EQ(getpixel(standIn.getBitmap(), 60, 40), Bitmap::makeColor(10, 200, 30));
+    }
+    late.refuse(0);
+    EXPECT_EQ(late.count(), 1);
+    EXPECT_EQ(PictureChoice(pics.folders()).count(), 2) << "nothing struck out for the run";
 }
 
 namespace {
