@@ -1,6 +1,7 @@
 #include "replay/keptgames.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "files/paths.h"
 #include "replay/keptrecords.h"
@@ -36,8 +37,9 @@ void keepGame(const Record& record, ScoreFile::Deadline lockBy) {
 
 void removeLeftoverKeptGames() {
     ScoreFile file(gamePaths().scoreFile());
-    // No copy keeps a game meanwhile: its temporary file would go.
-    const ScoreFile::Lock lock(file);
+    // No copy keeps a game meanwhile: its temporary file would go. Start-up does not
+    // wait for a copy that holds the lock; the temps go at a later start.
+    const ScoreFile::Lock lock(file, std::chrono::steady_clock::now());
     if (lock.held()) removeLeftoverRecordTemps(gamePaths().replayFolder());
 }
 
