@@ -81,12 +81,12 @@ public:
     explicit PlayerDriver(WindowPointer& pointer) : pointer(pointer) {}
 
     void begin(GameRun& run) override {
-        time_left = run.secondsLeft();
+        setLevelClock(run.secondsLeft());
         seenClock = run.secondsLeft();
     }
 
     void beforeTick(GameRun& run) override {
-        for (const int now = time_left.load(); seenClock > now; --seenClock) run.clockSecond();
+        for (const int now = levelSecondsLeft(); seenClock > now; --seenClock) run.clockSecond();
     }
 
     void readInput(GameRun& run, LevelAsks& asks) override {
@@ -205,10 +205,10 @@ void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
     ScreenNote note;
     int ramp[kRampColors];
     buildBannerRamp(ramp);
-    speed_counter = 0;
+    dropTicks();
     int position = 0;
     int lastTick = 0;
-    while (speed_counter < kBannerTicks) {
+    while (pendingTicks() < kBannerTicks) {
         vsync();
         screenSurface.printf(kBannerXPx, kBannerYPx, ramp[position], game_font, "%s", text);
         present();
@@ -216,10 +216,10 @@ void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
         if (!waitUntil([&] {
                 dropInputs();
                 note.update(sounds, screenSurface);
-                return speed_counter != lastTick;
+                return pendingTicks() != lastTick;
             }))
             return;
-        lastTick = speed_counter;
+        lastTick = pendingTicks();
     }
 }
 
@@ -242,9 +242,9 @@ bool runLevel(GameRun& run, LevelDriver& driver, Sounds& sounds) {
         driver.decorate(frame);
     };
 
-    speed_counter = 0;
-    if (!waitUntil([] { return speed_counter >= kStartDelayTicks; })) return false;
-    speed_counter = 0;
+    dropTicks();
+    if (!waitUntil([] { return pendingTicks() >= kStartDelayTicks; })) return false;
+    dropTicks();
     driver.begin(run);
     // Keys typed, presses made and focus lost before the level count for nothing in it.
     dropInputs();
@@ -268,12 +268,12 @@ bool runLevel(GameRun& run, LevelDriver& driver, Sounds& sounds) {
         tryStartInsult(overlay, insultCount, game_font);
         if (!insultShown && overlay.countdown >= 0) sounds.play(Sfx::Insult);
         // A level that ends mid-way through ticks a slow machine caught up on ends there.
-        while (speed_counter > 0 && !run.levelOver()) {
+        while (pendingTicks() > 0 && !run.levelOver()) {
             for (int i = 0; i < driver.speed() && !run.levelOver(); ++i) {
                 driver.beforeTick(run);
                 if (!run.levelOver()) run.tick();
             }
-            --speed_counter;
+            takeTick();
         }
         if (run.givenUp()) return false;
         playStepSounds(run.takeEvents(), sounds);
@@ -289,7 +289,7 @@ bool runLevel(GameRun& run, LevelDriver& driver, Sounds& sounds) {
 
         waitUntil([&] {
             driver.readInput(run, asks);
-            return speed_counter != 0 || asks.pause || asks.stop;
+            return pendingTicks() != 0 || asks.pause || asks.stop;
         });
     }
     return true;
