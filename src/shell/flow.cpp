@@ -48,11 +48,11 @@ void runGames(Sounds& sounds, const std::string& firstReplay, int idleSeconds) {
     if (!firstReplay.empty()) watchGame(firstReplay, sounds, false);
     while (!closeRequested()) {
         const MenuChoice choice = do_menu(sounds, idleSeconds);
-        switch (choice.kind) {
-            case MenuChoice::Kind::Quit: return;
-            case MenuChoice::Kind::NewGame: playOneGame(sounds); break;
-            case MenuChoice::Kind::Watch: watchGame(choice.record, sounds, false); break;
-            case MenuChoice::Kind::ShowByItself: watchGame(gameToShow(), sounds, true); break;
+        switch (choice.result) {
+            case kMenuQuit: return;
+            case kMenuNewGame: playOneGame(sounds); break;
+            case kMenuWatch: watchGame(choice.record, sounds, false); break;
+            case kMenuShowByItself: watchGame(gameToShow(), sounds, true); break;
         }
     }
 }
