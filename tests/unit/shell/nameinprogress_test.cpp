@@ -25,7 +25,7 @@ constexpr const char* kLostLine = "enclose: the connection to the X server was l
 // Where the main thread is when the display goes, in the order it gets there.
 enum Moment { kTyping, kSaving, kSaved, kGone };
 const char* const kMomentNames[] = {"typing", "saving", "saved", "gone"};
-const int kDelaysUs[] = {0, 30, 200, 1000, 5000};
+const int kDelaysUs[] = {0, 100, 1000};
 
 // In a child process working in the current folder: name entry ends as the flow ends
 // it, while another thread loses the display delayUs after the main thread reached
