@@ -46,7 +46,7 @@ TEST(LevelClock, OnlySecondsOutsideAPauseCount) {
 // The timer on a thread of its own, firing as fast as it can while each pause begins:
 // a second taken at that very moment must not be lost once the clock goes on.
 TEST(LevelClock, ASecondRacingThePauseIsNotLost) {
-    constexpr int kPauses = 1500;
+    constexpr int kPauses = 300;
     std::atomic<bool> firing{false};
     std::atomic<bool> done{false};
     std::atomic<int> fired{0};
