@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+// Lists pictures, whatever the name says.
 // Appends to list the names (without folder) of the entries matching the wildcard
 // pattern, a folder, "/" and a wildcard for the names, that are regular files the
 // player can read. Folders and hidden files are left out; read-only files are found

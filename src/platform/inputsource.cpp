@@ -117,6 +117,10 @@ bool serverPointer(int* x, int* y) {
                          &buttons) == True;
 }
 
+// Every change of a button, releases and the middle button too: they end or keep a hold.
+constexpr int kButtonFlags = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN |
+                             MOUSE_FLAG_RIGHT_UP | MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
+
 void pointerChanged(int flags) {
     if (flags & MOUSE_FLAG_MOVE) pointer_unmoved.store(false);
     int wentDown = 0;
@@ -125,11 +129,11 @@ void pointerChanged(int flags) {
     // The library sets mouse_b and the position before it calls us. The point goes in
     // frame pixels of the frame as the window shows it now, which a switch to full
     // screen may move before the press is read.
-    if (wentDown) {
+    if (flags & kButtonFlags) {
         int x = mouse_x, y = mouse_y;
         // Its idea of an unmoved pointer may be a guess: the press is where the server
         // says, as the window manager may have moved the window since it opened.
-        if (pointer_unmoved.load()) serverPointer(&x, &y);
+        if (wentDown && pointer_unmoved.load()) serverPointer(&x, &y);
         const std::uint64_t v = frame_layout.load();
         const int scale = static_cast<int>(v & 0xFF);
         const int originX = static_cast<int>(v >> 8 & kOriginMask);
@@ -269,10 +273,18 @@ int takeFullScreenToggles() { return toggles.exchange(0, std::memory_order_relax
 void requestFullScreenToggle() { toggles.fetch_add(1, std::memory_order_relaxed); }
 
 bool InputQueue::record(int wentDown, int downNow, int x, int y) {
-    const int pressed = wentDown & (kLeftBit | kRightBit);
-    if (pressed == 0 || (downNow & ~wentDown) != 0) return true;
-    const int button = (pressed & kLeftBit) ? InputEvent::kLeft : InputEvent::kRight;
-    return push(InputEvent::press(button, x, y));
+    const int pressed = wentDown & kPressBits;
+    bool queued = true;
+    if (pressed != 0 && (downNow & ~wentDown & kPressBits) == 0 && !middleHolds) {
+        const int button = (pressed & kLeftBit) ? InputEvent::kLeft : InputEvent::kRight;
+        queued = push(InputEvent::press(button, x, y));
+    }
+    // The middle button down with a press held, or just let go of, holds it on; only
+    // every button up at once ends that.
+    if ((downNow & kMiddleBit) != 0 && ((lastDown | downNow) & kPressBits) != 0) middleHolds = true;
+    if (downNow == 0) middleHolds = false;
+    lastDown = downNow;
+    return queued;
 }
 
 bool InputQueue::push(const InputEvent& event) {

@@ -91,13 +91,16 @@ public:
     // Library button bits, as in mouse_b.
     static constexpr int kLeftBit = 1;
     static constexpr int kRightBit = 2;
+    static constexpr int kMiddleBit = 4;
 
-    // Writer: one change of the pointer's buttons. wentDown holds the buttons that went
-    // down in this change, downNow all the buttons down after it. A press counts only
-    // when no other button was down, as the game always read its buttons: both going
-    // down at once give a left press; the middle button makes none. False when a press
-    // was due but the queue is full: the newest is the one dropped, so what is queued
-    // keeps its order.
+    // Writer: one change of the pointer's buttons, releases included. wentDown holds the
+    // buttons that went down in this change, downNow all the buttons down after it. A
+    // press counts only when no other of the left and right buttons is down, as the
+    // game always read its buttons: both going down at once give a left press. The
+    // middle button makes no press and blocks none, but while it stays down it keeps a
+    // press held, as the other buttons do, until every button is up at once. False when
+    // a press was due but the queue is full: the newest is the one dropped, so what is
+    // queued keeps its order.
     bool record(int wentDown, int downNow, int x, int y);
     // Writer: any event; false, dropping it, when the queue is full.
     bool push(const InputEvent& event);
@@ -114,5 +117,10 @@ private:
     // Counts of events ever written and ever taken; they wrap together.
     std::atomic<unsigned> written{0};
     std::atomic<unsigned> taken{0};
+    static constexpr int kPressBits = kLeftBit | kRightBit;
+    // The writers' own, ordered by the display lock: the buttons down after the last
+    // change, and whether the middle button keeps a press held.
+    int lastDown = 0;
+    bool middleHolds = false;
     static_assert(std::atomic<unsigned>::is_always_lock_free, "filled from a callback");
 };

@@ -19,21 +19,21 @@ std::mutex last_words_mutex;
 std::function<void()> last_words;
 
 // Xlib's own handler calls exit(), whose handlers would wait for the library's display
-// thread, which may hold the lock this thread needs: the game hung. Nothing here may
-// touch the display; the last words keep what must be kept (they write files only).
-int displayLost(Display*) {
+// thread, which may hold the lock this thread needs: the game hung.
+int displayLost(Display*) { endForLostDisplay(); }
+}  // namespace
+
+// Nothing here may touch the display; the last words keep what must be kept (they
+// write files only). They run with the lock held, so that whoever set them cannot take
+// them back, and free what they use, until the game has ended.
+void endForLostDisplay() {
     static const char kLine[] = "enclose: the connection to the X server was lost\n";
     const ssize_t ignored = write(STDERR_FILENO, kLine, sizeof kLine - 1);
     (void)ignored;
-    std::function<void()> words;
-    {
-        const std::lock_guard<std::mutex> lock(last_words_mutex);
-        words = std::exchange(last_words, nullptr);
-    }
-    if (words) words();
+    const std::lock_guard<std::mutex> lock(last_words_mutex);
+    if (last_words) last_words();
     _exit(kDisplayLostStatus);
 }
-}  // namespace
 
 void installQuitSignals() {
     struct sigaction action {};

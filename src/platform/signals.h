@@ -16,5 +16,11 @@ void installDisplayLossHandler();
 
 // What must still be done when the display is lost (keeping a name being typed): called
 // once, on whichever thread found the display gone, just before the game ends. Empty:
-// nothing. The main thread sets it while it holds something to keep.
+// nothing. The main thread sets it while it holds something to keep; setting it again
+// waits while the words run, and then the game has ended, so what they use may be freed
+// once they are taken back. The words must not set them again.
 void setLastWords(std::function<void()> words);
+
+// Ends the game for a lost display, from any thread: one line on stderr, the last
+// words, status 1. Never returns.
+[[noreturn]] void endForLostDisplay();

@@ -20,6 +20,7 @@ struct GameEvents {
     double closedShare = 0.0;
 };
 
+// One level, not a whole game.
 // One level being played: its own copy of the background picture, the grid over it, the
 // balls and up to two growing halves of a wall. runGame advances everything by one step
 // (a ball moves 0.9 pixel, a half grows one pixel) and turns left clicks into walls.

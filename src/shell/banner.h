@@ -1,5 +1,6 @@
 #pragma once
 
+// Blends 16-bit colours, not a palette, whatever the name says.
 // Fills colours[0..count-1] with a linear blend from `from` towards `to` (colours in
 // the current colour depth); entry i lies i/count of the way, so `to` itself is
 // never written. A count of 0 or less writes nothing.

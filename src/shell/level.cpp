@@ -81,12 +81,12 @@ public:
     explicit PlayerDriver(WindowPointer& pointer) : pointer(pointer) {}
 
     void begin(GameRun& run) override {
-        time_left = run.secondsLeft();
+        setLevelClock(run.secondsLeft());
         seenClock = run.secondsLeft();
     }
 
     void beforeTick(GameRun& run) override {
-        for (const int now = time_left.load(); seenClock > now; --seenClock) run.clockSecond();
+        for (const int now = levelSecondsLeft(); seenClock > now; --seenClock) run.clockSecond();
     }
 
     void readInput(GameRun& run, LevelAsks& asks) override {
@@ -205,10 +205,10 @@ void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
     ScreenNote note;
     int ramp[kRampColors];
     buildBannerRamp(ramp);
-    speed_counter = 0;
+    dropTicks();
     int position = 0;
     int lastTick = 0;
-    while (speed_counter < kBannerTicks) {
+    while (pendingTicks() < kBannerTicks) {
         vsync();
         screenSurface.printf(kBannerXPx, kBannerYPx, ramp[position], game_font, "%s", text);
         present();
@@ -216,81 +216,127 @@ void showBanner(const char* text, Bitmap& screenSurface, Sounds& sounds) {
         if (!waitUntil([&] {
                 dropInputs();
                 note.update(sounds, screenSurface);
-                return speed_counter != lastTick;
+                return pendingTicks() != lastTick;
             }))
             return;
-        lastTick = speed_counter;
+        lastTick = pendingTicks();
     }
+}
+
+// A level's frame, drawn whole on the window's frame itself, from the colour below up:
+// nothing is copied on its way to the window.
+class LevelFrame {
+public:
+    LevelFrame()
+        : frame(screenFrame()),
+          playfield(frame, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx, kPlayfieldHeightPx),
+          insultCount(countInsults(insults)),
+          background(Bitmap::makeColor(kBackgroundRgb)) {}
+
+    // Now and then starts an insult, heard as it appears.
+    void startInsults(Sounds& sounds) {
+        const bool insultShown = overlay.countdown >= 0;
+        tryStartInsult(overlay, insultCount, game_font);
+        if (!insultShown && overlay.countdown >= 0) sounds.play(Sfx::Insult);
+    }
+
+    // Shows one frame of play: the level, a fading insult and, unless the level is
+    // done (the banner shows its own), the sound note.
+    void show(GameRun& run, LevelDriver& driver, Sounds& sounds, bool done) {
+        draw(run, driver);
+        if (overlay.countdown >= 0) drawInsult(overlay, frame);
+        if (!done) drawSoundNote(sounds, frame);
+        presentWithPointer();
+        below = background;
+    }
+
+    // Holds the level paused over its frame until the player goes on (true) or gives up.
+    bool holdPausedOver(GameRun& run, LevelDriver& driver) {
+        draw(run, driver);
+        // Only the grid is dimmed: the status line below it stays readable.
+        const Landscape* grid = run.level().getLandscape();
+        Bitmap gridView(playfield, 0, 0, grid->getWidth(), grid->getHeight());
+        return holdPaused(gridView);
+    }
+
+private:
+    void draw(GameRun& run, LevelDriver& driver) {
+        frame.fill(below);
+        run.level().Draw(&playfield);
+        drawExtra(run.player(), frame, run.level().percentFilled(), run.secondsLeft());
+        driver.decorate(frame);
+    }
+
+    Bitmap& frame;
+    Bitmap playfield;
+    InsultOverlay overlay;
+    const int insultCount;
+    const int background;
+    // The level's first frame has black around the grid, the others its background.
+    int below = 0;
+};
+
+// The short wait before a level starts; false when the window was closed meanwhile.
+bool waitBeforeLevel() {
+    dropTicks();
+    if (!waitUntil([] { return pendingTicks() >= kStartDelayTicks; })) return false;
+    dropTicks();
+    return true;
+}
+
+// Runs the ticks the clock has counted since the last frame, each as many update ticks
+// as the driver's speed. A level that ends mid-way through ticks a slow machine caught
+// up on ends there.
+void runPendingTicks(GameRun& run, LevelDriver& driver) {
+    while (pendingTicks() > 0 && !run.levelOver()) {
+        for (int i = 0; i < driver.speed() && !run.levelOver(); ++i) {
+            driver.beforeTick(run);
+            if (!run.levelOver()) run.tick();
+        }
+        takeTick();
+    }
+}
+
+// Pauses the level until the player goes on (true) or gives up (false).
+bool pauseLevel(GameRun& run, LevelDriver& driver, LevelFrame& view) {
+    driver.paused(run);
+    if (!view.holdPausedOver(run, driver)) return false;
+    driver.resumed(run);
+    return true;
+}
+
+// Waits for the next tick, or for the input to ask for a pause or a stop.
+void waitForTick(GameRun& run, LevelDriver& driver, LevelAsks& asks) {
+    waitUntil([&] {
+        driver.readInput(run, asks);
+        return pendingTicks() != 0 || asks.pause || asks.stop;
+    });
 }
 
 // Runs the level that run has started, driven by driver, until it ends by its rules
 // (true) or is stopped (false).
 bool runLevel(GameRun& run, LevelDriver& driver, Sounds& sounds) {
-    const int insultCount = countInsults(insults);
-    // Every frame is drawn on the window's frame itself, whole, from the colour below
-    // up: nothing is copied on its way to the window.
-    Bitmap& frame = screenFrame();
-    Bitmap playfield(frame, kPlayfieldXPx, kPlayfieldYPx, kPlayfieldWidthPx, kPlayfieldHeightPx);
-    InsultOverlay overlay;
-    // The level's first frame has black around the grid, the others its background.
-    int below = 0;
-    const int background = Bitmap::makeColor(kBackgroundRgb);
-    auto drawFrame = [&] {
-        frame.fill(below);
-        run.level().Draw(&playfield);
-        drawExtra(run.player(), frame, run.level().percentFilled(), run.secondsLeft());
-        driver.decorate(frame);
-    };
-
-    speed_counter = 0;
-    if (!waitUntil([] { return speed_counter >= kStartDelayTicks; })) return false;
-    speed_counter = 0;
+    LevelFrame view;
+    if (!waitBeforeLevel()) return false;
     driver.begin(run);
     // Keys typed, presses made and focus lost before the level count for nothing in it.
     dropInputs();
 
-    bool done = false;
     LevelAsks asks;
-    while (!done) {
+    for (bool done = false; !done;) {
         if (asks.stop || closeRequested()) return false;
         if (asks.pause) {
-            driver.paused(run);
-            drawFrame();
-            // Only the grid is dimmed: the status line below it stays readable.
-            const Landscape* grid = run.level().getLandscape();
-            Bitmap gridView(playfield, 0, 0, grid->getWidth(), grid->getHeight());
-            if (!holdPaused(gridView)) return false;
-            driver.resumed(run);
+            if (!pauseLevel(run, driver, view)) return false;
             asks.pause = false;
             continue;
         }
-        const bool insultShown = overlay.countdown >= 0;
-        tryStartInsult(overlay, insultCount, game_font);
-        if (!insultShown && overlay.countdown >= 0) sounds.play(Sfx::Insult);
-        // A level that ends mid-way through ticks a slow machine caught up on ends there.
-        while (speed_counter > 0 && !run.levelOver()) {
-            for (int i = 0; i < driver.speed() && !run.levelOver(); ++i) {
-                driver.beforeTick(run);
-                if (!run.levelOver()) run.tick();
-            }
-            --speed_counter;
-        }
+        view.startInsults(sounds);
+        runPendingTicks(run, driver);
         if (run.givenUp()) return false;
         playStepSounds(run.takeEvents(), sounds);
         done = run.levelOver();
-
-        drawFrame();
-        if (overlay.countdown >= 0) drawInsult(overlay, frame);
-        // The banner shows its own note over the last frame.
-        if (!done) drawSoundNote(sounds, frame);
-
-        presentWithPointer();
-        below = background;
-
-        waitUntil([&] {
-            driver.readInput(run, asks);
-            return speed_counter != 0 || asks.pause || asks.stop;
-        });
+        view.show(run, driver, sounds, done);
+        waitForTick(run, driver, asks);
     }
     return true;
 }

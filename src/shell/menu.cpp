@@ -26,8 +26,6 @@ constexpr int kButtonXPx = 100;
 constexpr int kNewGameYPx = 100;
 constexpr int kQuitYPx = 150;
 
-constexpr int kWatchChoice = 2;
-
 // What the menu's input since the last look did besides choosing a button.
 struct MenuInput {
     bool enter = false;  // Enter was typed
@@ -37,7 +35,7 @@ struct MenuInput {
 
 // Takes the input since the last call: Up and Down put the pointer on the upper or the
 // lower button, where it lights up; the choice of the first left press that went down
-// over a button or a row with a kept game (kWatchChoice), or of a number typed for
+// over a button or a row with a kept game (kMenuWatch), or of a number typed for
 // such a row; kNoChoice when none did.
 int readMenuInput(WindowPointer& pointer, const Button& newGame,
                   const Button& quit, const std::vector<std::string>& kept, MenuInput* in) {
@@ -47,7 +45,7 @@ int readMenuInput(WindowPointer& pointer, const Button& newGame,
         if (choice != kNoChoice || rank < 0 || rank >= static_cast<int>(kept.size()) ||
             kept[rank].empty())
             return;
-        choice = kWatchChoice;
+        choice = kMenuWatch;
         in->watchRank = rank;
     };
     while (nextInput(&e)) {
@@ -61,8 +59,8 @@ int readMenuInput(WindowPointer& pointer, const Button& newGame,
         }
         const bool leftPress = e.kind == InputEvent::Kind::Press && e.button == InputEvent::kLeft;
         if (!leftPress || choice != kNoChoice) continue;
-        if (newGame.contains(e.x, e.y)) choice = 1;
-        if (quit.contains(e.x, e.y)) choice = 0;
+        if (newGame.contains(e.x, e.y)) choice = kMenuNewGame;
+        if (quit.contains(e.x, e.y)) choice = kMenuQuit;
         watch(topTenRowAt(e.x, e.y, static_cast<int>(kept.size()), game_font));
     }
     return choice;
@@ -74,29 +72,85 @@ std::vector<ScoreRow> tableRows(Highscore& table) {
         rows.push_back({table.getName(rank), table.getScore(rank)});
     return rows;
 }
+
+// The kept game of each row of the table, "" where none is kept.
+std::vector<std::string> keptGamesOf(const std::vector<ScoreRow>& rows) {
+    std::vector<TableEntry> ranks;
+    for (const ScoreRow& row : rows) ranks.push_back({row.name, row.score});
+    return keptGamesByRank(ranks);
+}
+
+// The menu's look, composed on surface: the table with its marks and both buttons.
+void drawMenu(Bitmap& surface, const std::vector<ScoreRow>& rows,
+              const std::vector<std::string>& kept, Button& newGame, Button& quit) {
+    surface.fill(Bitmap::makeColor(kBackgroundRgb));
+    for (const PlacedText& t : topTenTexts(rows, game_font))
+        surface.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());
+    std::vector<bool> watched;
+    for (const std::string& path : kept) watched.push_back(!path.empty());
+    drawWatchMarks(surface.getBitmap(), watched, game_font);
+    newGame.Update(&surface);
+    quit.Update(&surface);
+}
+
+// The buttons light up while the pointer is over them, each heard as it lights; Enter
+// chooses the lit one.
+class MenuLights {
+public:
+    // Follows the pointer at (x, y): the choice Enter made, or kNoChoice. *changed tells
+    // whether a caption has to be drawn again.
+    int follow(Button& newGame, Button& quit, int x, int y, bool enter, Sounds& sounds,
+               bool* changed) {
+        const bool onNewGame = newGame.Selected(x, y);
+        *changed = onNewGame != newGameLit;
+        if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
+        newGameLit = onNewGame;
+        if (onNewGame && enter) return kMenuNewGame;
+        const bool onQuit = quit.Selected(x, y);
+        *changed = *changed || onQuit != quitLit;
+        if (onQuit && !quitLit) sounds.play(Sfx::ButtonLit);
+        quitLit = onQuit;
+        return onQuit && enter ? kMenuQuit : kNoChoice;
+    }
+
+private:
+    bool newGameLit = false;
+    bool quitLit = false;
+};
+
+// Whether the menu has had no input for a while; moving the pointer counts as input as
+// much as a key does.
+class IdleWatch {
+public:
+    IdleWatch(int x, int y) : lastX(x), lastY(y) {}
+    // Notes one look at the input: any came, the pointer at (x, y). True once nothing
+    // came for seconds.
+    bool idleAfter(bool any, int x, int y, int seconds) {
+        if (any || x != lastX || y != lastY) lastInput = Clock::now();
+        lastX = x;
+        lastY = y;
+        return Clock::now() - lastInput >= std::chrono::seconds(seconds);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastInput = Clock::now();
+    int lastX;
+    int lastY;
+};
 }  // namespace
 
 MenuChoice do_menu(Sounds& sounds, int idleSeconds) {
     WindowPointer pointer;
     showPointer(false);
-    Bitmap& screenSurface = screenFrame();
     // Composed on the frame itself, which reaches the window only when presented.
-    screenSurface.fill(Bitmap::makeColor(kBackgroundRgb));
+    Bitmap& screenSurface = screenFrame();
     Button newGame("New Game", kButtonXPx, kNewGameYPx, game_font);
     Button quit("Quit", kButtonXPx, kQuitYPx, game_font);
     Highscore table(scoreFileMade().c_str());
-
     const std::vector<ScoreRow> rows = tableRows(table);
-    for (const PlacedText& t : topTenTexts(rows, game_font))
-        screenSurface.printf(t.x, t.y, t.color, game_font, "%s", t.text.c_str());
-    std::vector<TableEntry> ranks;
-    for (const ScoreRow& row : rows) ranks.push_back({row.name, row.score});
-    const std::vector<std::string> kept = keptGamesByRank(ranks);
-    std::vector<bool> watched;
-    for (const std::string& path : kept) watched.push_back(!path.empty());
-    drawWatchMarks(screenSurface.getBitmap(), watched, game_font);
-    newGame.Update(&screenSurface);
-    quit.Update(&screenSurface);
+    const std::vector<std::string> kept = keptGamesOf(rows);
+    drawMenu(screenSurface, rows, kept, newGame, quit);
     // Keys and presses made before the menu shows choose nothing; those made once it
     // shows do, however soon.
     dropInputs();
@@ -104,35 +158,19 @@ MenuChoice do_menu(Sounds& sounds, int idleSeconds) {
     showPointer(true);
 
     int choice = kNoChoice;
-    bool newGameLit = false;
-    bool quitLit = false;
+    bool idle = false;
     ScreenNote note;
     MenuInput in;
-    bool idle = false;
-    using Clock = std::chrono::steady_clock;
-    auto lastInput = Clock::now();
-    int lastX = pointer.frameX();
-    int lastY = pointer.frameY();
+    MenuLights lights;
+    IdleWatch idleWatch(pointer.frameX(), pointer.frameY());
     waitUntil([&] {
         in = MenuInput();
         const int pressed = readMenuInput(pointer, newGame, quit, kept, &in);
-        const bool enter = in.enter;
         note.update(sounds, screenSurface);
         const int x = pointer.frameX();
         const int y = pointer.frameY();
-        const bool onNewGame = newGame.Selected(x, y);
-        bool redraw = onNewGame != newGameLit;
-        if (onNewGame && !newGameLit) sounds.play(Sfx::ButtonLit);
-        newGameLit = onNewGame;
-        if (onNewGame && enter) {
-            choice = 1;
-        } else {
-            const bool onQuit = quit.Selected(x, y);
-            redraw = redraw || onQuit != quitLit;
-            if (onQuit && !quitLit) sounds.play(Sfx::ButtonLit);
-            quitLit = onQuit;
-            if (onQuit && enter) choice = 0;
-        }
+        bool redraw = false;
+        choice = lights.follow(newGame, quit, x, y, in.enter, sounds, &redraw);
         if (choice == kNoChoice) choice = pressed;
         if (choice != kNoChoice) sounds.play(Sfx::ButtonPressed);
         // A caption lit or dimmed shows in the wake that moved the pointer; the menu's
@@ -142,19 +180,12 @@ MenuChoice do_menu(Sounds& sounds, int idleSeconds) {
             quit.Update(&screenSurface);
             present();
         }
-        // Moving the pointer counts as input as much as a key does.
-        if (in.any || x != lastX || y != lastY) lastInput = Clock::now();
-        lastX = x;
-        lastY = y;
-        idle = Clock::now() - lastInput >= std::chrono::seconds(idleSeconds);
+        idle = idleWatch.idleAfter(in.any, x, y, idleSeconds);
         return choice != kNoChoice || idle;
     });
     MenuChoice made;
-    if (choice == 1) made.kind = MenuChoice::Kind::NewGame;
-    if (choice == kWatchChoice) {
-        made.kind = MenuChoice::Kind::Watch;
-        made.record = kept[in.watchRank];
-    }
-    if (choice == kNoChoice && idle) made.kind = MenuChoice::Kind::ShowByItself;
+    // A window closed while the menu shows is a Quit.
+    made.result = choice != kNoChoice ? choice : idle ? kMenuShowByItself : kMenuQuit;
+    if (choice == kMenuWatch) made.record = kept[in.watchRank];
     return made;
 }

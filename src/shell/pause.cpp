@@ -45,7 +45,7 @@ PauseEnd pauseEndAsked() {
 }  // namespace
 
 bool holdPaused(Bitmap& playfield) {
-    time_stopped = true;
+    pauseLevelClock();
     dim(playfield);
     const int middle = playfield.getHeight() / 2;
     printCentred(playfield, middle - text_height(game_font), kTitle);
@@ -57,7 +57,7 @@ bool holdPaused(Bitmap& playfield) {
         end = pauseEndAsked();
         return end != PauseEnd::None;
     });
-    time_stopped = false;
-    speed_counter = 0;
+    resumeLevelClock();
+    dropTicks();
     return end == PauseEnd::GoOn && !closeRequested();
 }

@@ -84,7 +84,8 @@ const ButtonCase kButtonCases[] = {
     {"two right presses flip back", {2, 0, 2, 0}, {2, 2}, 1},
     {"both at once give only left", {3, 3, 0}, {1}, 1},
     {"middle alone queues nothing", {4, 4, 0}, {}, 1},
-    {"middle down makes the left no press", {4, 5, 1, 0, 1}, {1}, 1},
+    {"left while only the middle is held counts", {4, 5, 1, 0, 1}, {1, 1}, 1},
+    {"middle keeps held set", {1, 4, 1, 0, 1}, {1, 1}, 1},
     {"release between presses", {1, 0, 1, 0, 2, 2, 0, 1}, {1, 1, 2, 1}, 2},
     {"no buttons", {0, 0}, {}, 1},
 };
