@@ -6,14 +6,19 @@ set -euo pipefail
 
 setup_for=${1:-game}
 
-game_packages=(
-  build-essential cmake pkg-config
-  liballegro4-dev libloadpng4-dev libjpgalleg4-dev
-  libfreetype-dev fonts-dejavu-core
-  libasound2-dev libx11-dev
-)
+# The packages the build needs are the source package's Build-Depends, named in
+# debian/control only: those marked <!nocheck> are the unit tests' own.
+build_depends() {
+  sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/!p}' debian/control |
+    tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//' | grep -v '^debhelper-compat' |
+    grep -v '^$' | { if [ "$1" = tests ]; then grep '<!nocheck>'; else grep -v '<'; fi; } |
+    sed 's/ *<.*//'
+}
+mapfile -t game_packages < <(build_depends game)
+game_packages+=(build-essential)
+mapfile -t unit_test_packages < <(build_depends tests)
 test_packages=(
-  libgtest-dev libbenchmark-dev valgrind
+  "${unit_test_packages[@]}" libbenchmark-dev valgrind
   xvfb xdotool libxtst-dev libxdamage-dev faketime
   clang libclang-rt-14-dev
   dpkg-dev debhelper devscripts lintian desktop-file-utils appstream x11-utils

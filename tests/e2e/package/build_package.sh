@@ -12,5 +12,7 @@ git -C "$source" ls-files -z --cached --others --exclude-standard |
   tar -C "$source" --null --files-from=- --ignore-failed-read -cf - |
   tar -C "$work/enclose" -xf -
 cd "$work/enclose"
-export DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}"
+# The suite runs this beside its other tests, so it takes one core. Its unit tests are
+# the suite's own, already built and run by it: the package is built without them.
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-nocheck parallel=1}"
 dpkg-buildpackage -us -uc -b
