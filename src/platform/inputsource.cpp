@@ -183,14 +183,9 @@ void installInput() {
     set_display_switch_callback(SWITCH_OUT, focusLost);
 }
 
-void takeServerPointer() {
-    pointer_unmoved.store(true);
-    int x = 0, y = 0;
-    XLOCK();
-    const bool found = serverPointer(&x, &y);
-    XUNLOCK();
-    if (found && x >= 0 && y >= 0 && x < SCREEN_W && y < SCREEN_H) position_mouse(x, y);
-}
+// Only presses are placed: moving the library's pointer warps the real one, which
+// races with the player's own first moves.
+void takeServerPointer() { pointer_unmoved.store(true); }
 
 void setInputFrame(const FrameLayout& layout) {
     frame_layout.store(std::uint64_t(layout.scale) | std::uint64_t(layout.originX) << 8 |

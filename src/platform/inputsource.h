@@ -15,8 +15,8 @@
 void installInput();
 
 // After the window opened (anew), where the library put its idea of the pointer in the
-// window's middle: the pointer is where the X server says, and so are presses until it
-// moves. Main thread.
+// window's middle: presses are where the X server says until the pointer moves. Main
+// thread.
 void takeServerPointer();
 
 // Where the frame lies in the window from now on: the hooks turn each press into frame
