@@ -86,6 +86,20 @@ protected:
         return true;
     }
 
+    // The window at its doubled size again, wherever the window manager put it.
+    bool waitForWindowed() {
+        if (!waitFor(
+                [&] {
+                    const auto p = game().windowPlace();
+                    return p && p->width == kScreenWidthPx * kScale &&
+                           p->height == kScreenHeightPx * kScale;
+                },
+                GameHarness::kTimeoutMs))
+            return false;
+        game().frameShownAt(kScale, 0, 0);
+        return true;
+    }
+
     // The menu with the pointer resting where it covers nothing, as the frame shows it.
     Image restingMenu() {
         Image shown;
@@ -195,14 +209,7 @@ TEST_F(FullScreenTest, F11HeldAcrossTheSwitchSwitchesOnce) {
     ASSERT_TRUE(waitForFullScreen()) << "the held key did not leave the game full screen";
     ASSERT_TRUE(waitForMenu(game(), *font_));
     ASSERT_TRUE(game().pressKey(XK_F11));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const auto p = game().windowPlace();
-            return p && p->width == kScreenWidthPx * kScale && p->height == kScreenHeightPx * kScale;
-        },
-        GameHarness::kTimeoutMs))
-        << "the next press did not give the window back";
-    game().frameShownAt(kScale, 0, 0);
+    ASSERT_TRUE(waitForWindowed()) << "the next press did not give the window back";
     ASSERT_TRUE(waitForMenu(game(), *font_));
     // The game's window at full screen size, and openbox's frame around it.
     EXPECT_EQ(game().windowsSized(kScreenW, kScreenH), 2)
@@ -262,14 +269,7 @@ TEST_F(FullScreenTest, F11IsRememberedForTheNextRun) {
     font_ = std::make_unique<GameFont>(game().workDir() + "/pics/fonts.dat");
     ASSERT_TRUE(waitForMenu(game(), *font_));
     ASSERT_TRUE(game().pressKey(XK_F11));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const auto p = game().windowPlace();
-            return p && p->width == kScreenWidthPx * kScale && p->height == kScreenHeightPx * kScale;
-        },
-        GameHarness::kTimeoutMs))
-        << "the window did not come back";
-    game().frameShownAt(kScale, 0, 0);
+    ASSERT_TRUE(waitForWindowed()) << "the window did not come back";
     ASSERT_TRUE(waitForMenu(game(), *font_));
     ASSERT_TRUE(clickMenuButton(game(), *font_, MenuButton::Quit));
     ASSERT_EQ(game().waitForExit().describe(), "exit code 0");
